@@ -1,0 +1,192 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/foundation/bitmap.h"
+
+// The menu document: one menu window design and its objects.
+namespace corvale::core {
+
+// Limits of the document model.
+inline constexpr int kMaxPlayerObjects = 100;   // objects a menu the player shows may have
+inline constexpr int kMaxEditorObjects = 200;   // objects the editor admits while editing
+inline constexpr int kMaxImageObject = 100;     // image records cover objects 0..100
+inline constexpr int kImageStates = 4;
+inline constexpr int kFrameSlots = 102;         // frame indices 0..101 in memory
+inline constexpr int kMaxFileFrame = 100;       // files use frame indices 0..100
+inline constexpr int kMaxScreenPosition = 10;
+inline constexpr int kShapeParamCount = 7;
+
+enum class ObjectKind : std::int32_t {
+  GraphicalButton = 0,
+  WindowsButton = 1,
+  TextButton = 2,
+  PlacedImage = 3,
+  PlacedText = 4,
+  PlacedShape = 5,
+};
+
+enum class ImageState : std::int32_t { Up = 0, Active = 1, Down = 2, Accessory = 3 };
+
+enum class AnimationMode : std::int32_t {
+  NoAnimation = 0,
+  RandomFrames = 1,
+  ScrollUpOnce = 2,
+  ScrollUpContinuously = 3,
+  CycleOnce = 4,
+  CycleContinuously = 5,
+};
+
+// The editor's captions, by value; empty for a value outside the enumeration.
+const char* ObjectKindCaption(std::int32_t kind);
+const char* AnimationModeCaption(std::int32_t mode);
+const char* ScreenPositionLabel(std::int32_t position);
+
+// The frames of one object: per state, frame slots 0..101. A state's sequence runs from frame 0
+// to the first missing frame.
+class FrameTable {
+ public:
+  // The stored picture, or nullptr for an empty slot.
+  const Bitmap* Get(ImageState state, int frame) const;
+  // Stores a picture (an empty one clears the slot). Frames outside 0..101 are refused.
+  bool Set(ImageState state, int frame, Bitmap picture);
+  bool HasFrame(ImageState state, int frame) const { return Get(state, frame) != nullptr; }
+  // Frames from 0 up to the first missing one.
+  int CountFrames(ImageState state) const;
+  void Clear();
+  bool Empty() const;
+  bool operator==(const FrameTable&) const = default;
+
+ private:
+  std::array<std::vector<Bitmap>, kImageStates> states_;
+};
+
+struct FontSpec {
+  std::string name;
+  std::int32_t size = 0;  // points
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool operator==(const FontSpec&) const = default;
+};
+
+// The seven values a placed shape is drawn from; colours have red in the low byte.
+struct ShapeParams {
+  std::int32_t shapeType = 0;
+  std::int32_t lineThickness = 0;
+  std::int32_t lineColour = 0;
+  std::int32_t fillStyle = 0;
+  std::int32_t fillColour = 0;
+  std::int32_t gradientColour = 0;
+  std::int32_t cornerRounding = 0;
+  bool operator==(const ShapeParams&) const = default;
+};
+
+// One object of a menu. Texts are Windows-1252 bytes as stored; rich texts are RTF.
+struct TZVButton {
+  FrameTable frames;
+  std::int32_t animationMode = 0;
+  std::string caption;
+  std::string arguments;
+  std::string command;
+  std::int32_t height = 0;
+  std::int32_t width = 0;
+  std::string shortcutKey;
+  std::int32_t minimizeOnClick = 0;
+  std::int32_t restoreOnClose = 0;
+  std::string accessoryText;
+  std::int32_t kind = 0;
+  std::int32_t maximizeLaunched = 0;
+  std::int32_t exitOnClick = 0;
+  std::int32_t requiresViewer = 0;
+  std::string viewerName;
+  std::string viewerVersion;
+  std::int32_t viewerOrAbove = 0;
+  PngPicture objectImage;
+  PngPicture accessoryImage;
+  // Position on the background, held by the controls in the programs.
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  // Editor's working fields.
+  ShapeParams shapeParams;
+  double fillOpacity = 1.0;
+  double lineOpacity = 1.0;
+
+  bool operator==(const TZVButton&) const = default;
+};
+
+struct Point {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct Rgb {
+  std::int32_t red = 0;
+  std::int32_t green = 0;
+  std::int32_t blue = 0;
+  bool operator==(const Rgb&) const = default;
+  // red + 256 * green + 65536 * blue
+  std::uint32_t Colour() const {
+    return static_cast<std::uint32_t>(red) + 256u * static_cast<std::uint32_t>(green) +
+           65536u * static_cast<std::uint32_t>(blue);
+  }
+};
+
+struct AreaRect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool operator==(const AreaRect&) const = default;
+};
+
+// One menu. objects[0] stands for the menu itself: its Up frame 0 is the background; objects
+// 1..objectCount follow. objects.size() == objectCount + 1 always.
+struct TZVMenu {
+  std::vector<TZVButton> objects = std::vector<TZVButton>(1);
+  std::int32_t objectCount = 0;
+  std::int32_t animationRate = 100;
+  bool animateCaption = false;
+  std::int32_t defaultButton = 0;
+  std::string defaultMenuText;
+  PngPicture defaultMenuImage;
+  std::int32_t screenPosition = 0;
+  std::string title;
+  std::int32_t transparentColour = 0;  // palette index 1..15, 0 or less: none
+  std::string expiryYear;
+  std::string expiryMonth;
+  std::string expiryDay;
+  std::string expiryMessage;
+  bool builtInSounds = false;
+  AreaRect accessoryArea;
+  Point accessoryAnimationPos;
+  bool showTime = false;
+  bool showDate = false;
+  Rgb clockColour;
+  Point timeLabelPos;
+  Point dateLabelPos;
+  FontSpec timeFont;
+  FontSpec dateFont;
+  std::string regionString;
+  std::int32_t accessoryShadow = 0;
+  Rgb accessoryBackColour;
+
+  // Sets objectCount and sizes the table; objects beyond the new count are dropped, new ones
+  // are empty.
+  void SetObjectCount(int count);
+  TZVButton& Object(int index) { return objects[static_cast<std::size_t>(index)]; }
+  const TZVButton& Object(int index) const { return objects[static_cast<std::size_t>(index)]; }
+  // Object 0's Up frame 0, or nullptr.
+  const Bitmap* Background() const { return objects[0].frames.Get(ImageState::Up, 0); }
+
+  bool operator==(const TZVMenu&) const = default;
+};
+
+// True when some object has an empty command and a non-zero exitOnClick.
+bool HasExitButton(const TZVMenu& menu);
+
+}  // namespace corvale::core

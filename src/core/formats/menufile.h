@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/foundation/fieldio.h"
+#include "core/formats/menu.h"
+
+// The .mnu file: head, settings, object records, image records, end byte.
+namespace corvale::core {
+
+inline constexpr int kMenuFormatByte = 1;
+inline constexpr int kOldestReadableMajor = 6;
+inline constexpr int kCurrentMenuMajor = 8;
+
+inline constexpr const char* kNotAMenuMessage =
+    "This is not an Autorun Corvale Version 6 or above file. If you have created the menu in a "
+    "previous version of Autorun Corvale, you can use the Menu Conversion Wizard available from "
+    "Tandry Software's site to convert the file to Version 6 format.";
+inline constexpr const char* kMenuCouldNotBeReadEditor = "Menu file could not be read.";
+inline constexpr const char* kMenuNotFound = "Menu not found.";
+inline constexpr const char* kErrorLoadingMenuData = "Error loading binary menu data.";
+inline constexpr const char* kNoBackgroundMessage =
+    "No background image could be found, menu could not be loaded.";
+inline constexpr const char* kSaveCancelled = "Save cancelled...";
+inline constexpr const char* kSaved = "Saved!";
+extern const char* const kNoExitButtonMessage;
+
+struct MenuHeader {
+  int formatByte = 0;
+  int major = 0;
+  int minor = 0;
+  int release = 0;
+  int objectCount = 0;
+  int imageCount = 0;  // -1: no image records follow; frames already held are kept
+};
+
+// "MENU", format byte 1, the product's major, minor and release, object count, image count.
+void WriteMenuHeader(MenuStream& stream, int objectCount, int imageCount);
+// Reads the head; a wrong format byte or a version below 6 shows the version message and
+// gives false.
+bool ReadMenuHeader(MenuStream& stream, MenuHeader& header);
+
+// "NULL" for a palette index below 1; otherwise the background's size and see-through runs.
+std::string BuildRegionString(const Bitmap& background, int paletteIndex);
+
+// Frames that the image records of a normal save would hold.
+int CountImageRecords(const TZVMenu& menu);
+
+struct MenuWriteOptions {
+  StreamMode mode = StreamMode::Write;
+  bool askOverwrite = false;
+  bool skipImages = false;
+  bool snapshot = false;
+};
+
+// The editor's side of saving; every hook may be left empty.
+struct MenuWriterHooks {
+  std::function<void()> showSavingWindow;
+  std::function<void(std::string_view text, int closeAfterMs)> setSavingText;
+  std::function<void(bool busy)> setBusyCursor;
+  std::function<void(std::string_view caption)> setTabCaption;
+  std::function<void()> markSaved;  // clears the document's modified mark
+};
+
+// Writes the document as a version-8 file (or an undo snapshot). False when the overwrite was
+// declined, the file could not be written, or the menu cannot be stored (messages through the
+// stream's prompter; the old file stays as it was).
+bool WriteMenuFile(MenuStream& stream, TZVMenu& menu, const MenuWriteOptions& options,
+                   std::string_view folder, std::string_view fileName,
+                   const MenuWriterHooks& hooks = {});
+
+struct MenuReadOptions {
+  bool snapshot = false;
+  int maxObjects = kMaxEditorObjects;  // objects beyond this are read and dropped
+};
+
+struct MenuReadReport {
+  MenuHeader header;
+  int imagesRead = 0;
+  bool imagesStopped = false;  // an image record was bad; the rest were not read
+  int objectsDropped = 0;      // records beyond maxObjects
+  std::int64_t endPosition = 0;  // where the end byte stands
+};
+
+// Reads settings, objects and image records after a head that ReadMenuHeader accepted, in the
+// order of the head's version (9 and later read as 8), into menu. Sets the load error flag on
+// bad data and stops reading images at the first bad record. Frames are kept when the image
+// count is -1, otherwise replaced. Versions 6 and 7 are converted to the current document.
+void ReadMenuBody(MenuStream& stream, TZVMenu& menu, const MenuHeader& header,
+                  const MenuReadOptions& options, MenuReadReport& report);
+
+// The editor's side of reading; every hook may be left empty.
+struct MenuReaderHooks {
+  std::function<void(std::string_view folder, std::string_view fileName)> openDocument;
+  std::function<void(std::string_view caption)> setTabCaption;
+  std::function<void()> closeDocument;
+};
+
+// Reads folder + fileName into menu with the editor's messages. True when a menu was loaded
+// (possibly with damage reported); false when nothing usable was read.
+bool ReadMenuFile(MenuStream& stream, TZVMenu& menu, std::string_view fileName,
+                  std::string_view folder, bool snapshot, const MenuReaderHooks& hooks = {},
+                  MenuReadReport* report = nullptr);
+
+}  // namespace corvale::core

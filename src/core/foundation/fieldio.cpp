@@ -1,0 +1,280 @@
+#include "core/foundation/fieldio.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#include "core/foundation/bytes.h"
+
+namespace corvale::core {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name beside the target that no other file has; opened exclusively so nothing is clobbered.
+std::FILE* CreateSiblingTemp(const fs::path& target, fs::path& tempPath) {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
+                  static_cast<unsigned long long>(random()));
+    fs::path candidate = target;
+    candidate.replace_filename("." + target.filename().string() + suffix);
+    if (std::FILE* f = std::fopen(candidate.c_str(), "wbx")) {
+      tempPath = candidate;
+      return f;
+    }
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+MenuStream::MenuStream(Prompter& prompter, std::string messageCaption)
+    : prompter_(prompter), messageCaption_(std::move(messageCaption)) {}
+
+MenuStream::~MenuStream() { Discard(); }
+
+void MenuStream::Discard() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (writing_ && !tempPath_.empty()) {
+    std::error_code ec;
+    fs::remove(tempPath_, ec);
+  }
+  tempPath_.clear();
+  writing_ = false;
+  inMemory_ = false;
+  memory_.clear();
+  position_ = size_ = 0;
+}
+
+bool MenuStream::OpenMenuStream(std::string_view fileName, std::string_view folder,
+                                StreamMode mode, bool askOverwrite) {
+  if (IsOpen()) CloseMenuStream();
+  lastError_.clear();
+  writeFailed_ = false;
+  fs::path path(std::string(folder) + std::string(fileName));
+
+  if (mode != StreamMode::Write) {
+    file_ = std::fopen(path.c_str(), "rb");
+    if (file_ == nullptr) {
+      lastError_ = std::strerror(errno);
+      return false;
+    }
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    size_ = ec ? 0 : static_cast<std::int64_t>(size);
+    position_ = 0;
+    return true;
+  }
+
+  std::error_code ec;
+  auto status = fs::symlink_status(path, ec);
+  if (fs::is_symlink(status)) {
+    // Save through the link, so the link itself survives.
+    path = fs::canonical(path, ec);
+    if (ec) path = fs::path(std::string(folder) + std::string(fileName));
+    status = fs::status(path, ec);
+  }
+  if (fs::exists(status)) {
+    if (askOverwrite &&
+        prompter_.ShowMessageBox(kOverwriteQuestion, MessageKind::Confirmation,
+                                 MessageButtons::YesNoCancel,
+                                 messageCaption_) != MessageAnswer::Yes) {
+      SetLoadError();
+      return false;
+    }
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none &&
+        prompter_.ShowMessageBox(kReadOnlyQuestion, MessageKind::Confirmation,
+                                 MessageButtons::YesNoCancel,
+                                 messageCaption_) != MessageAnswer::Yes) {
+      SetLoadError();
+      return false;
+    }
+  }
+  file_ = CreateSiblingTemp(path, tempPath_);
+  if (file_ == nullptr) {
+    lastError_ = std::strerror(errno);
+    SetLoadError();
+    return false;
+  }
+  target_ = path;
+  writing_ = true;
+  position_ = size_ = 0;
+  return true;
+}
+
+void MenuStream::OpenMemory(std::vector<std::uint8_t> bytes) {
+  if (IsOpen()) CloseMenuStream();
+  memory_ = std::move(bytes);
+  inMemory_ = true;
+  position_ = 0;
+  size_ = static_cast<std::int64_t>(memory_.size());
+}
+
+bool MenuStream::CloseMenuStream() {
+  if (!writing_) {
+    Discard();
+    return true;
+  }
+  bool ok = !writeFailed_;
+  if (std::fflush(file_) != 0) ok = false;
+  if (std::fclose(file_) != 0) ok = false;
+  file_ = nullptr;
+  std::error_code ec;
+  if (ok) {
+    fs::permissions(tempPath_, createPerms_, fs::perm_options::replace, ec);
+    fs::rename(tempPath_, target_, ec);
+    if (ec) {
+      lastError_ = ec.message();
+      ok = false;
+    } else {
+      tempPath_.clear();
+    }
+  } else if (lastError_.empty()) {
+    lastError_ = "the file could not be written completely";
+  }
+  Discard();
+  return ok;
+}
+
+bool MenuStream::Seek(std::int64_t position) {
+  if (position < 0 || (!writing_ && position > size_)) return false;
+  if (file_ != nullptr && fseeko(file_, position, SEEK_SET) != 0) return false;
+  position_ = position;
+  return true;
+}
+
+bool MenuStream::ReadBytes(void* out, std::size_t count) {
+  if (count == 0) return true;
+  if (writing_ || !IsOpen() || static_cast<std::uint64_t>(Remaining()) < count) {
+    std::memset(out, 0, count);
+    SetLoadError();
+    if (!writing_ && IsOpen()) Seek(size_);
+    return false;
+  }
+  if (inMemory_) {
+    std::memcpy(out, memory_.data() + position_, count);
+  } else if (std::fread(out, 1, count, file_) != count) {
+    // The file shrank under us: treat it as its end.
+    std::memset(out, 0, count);
+    SetLoadError();
+    size_ = position_;
+    return false;
+  }
+  position_ += static_cast<std::int64_t>(count);
+  return true;
+}
+
+std::uint8_t MenuStream::ReadU8() {
+  std::uint8_t v = 0;
+  ReadBytes(&v, 1);
+  return v;
+}
+
+std::int16_t MenuStream::ReadI16() {
+  std::uint8_t b[2];
+  ReadBytes(b, 2);
+  return LoadI16(b);
+}
+
+std::int32_t MenuStream::ReadI32() {
+  std::uint8_t b[4];
+  ReadBytes(b, 4);
+  return LoadI32(b);
+}
+
+std::uint32_t MenuStream::ReadU32() {
+  std::uint8_t b[4];
+  ReadBytes(b, 4);
+  return LoadU32(b);
+}
+
+void MenuStream::WriteBytes(const void* data, std::size_t count) {
+  if (count == 0) return;
+  if (!writing_ || file_ == nullptr || std::fwrite(data, 1, count, file_) != count) {
+    writeFailed_ = true;
+    return;
+  }
+  position_ += static_cast<std::int64_t>(count);
+  size_ = std::max(size_, position_);
+}
+
+void MenuStream::WriteField(int tag, std::int32_t value, std::string_view text) {
+  WriteU8(static_cast<std::uint8_t>(tag));
+  switch (static_cast<FieldTag>(tag)) {
+    case FieldTag::BoolField:
+      WriteI32(1);
+      WriteU8(static_cast<std::uint8_t>(value & 0xFF));
+      break;
+    case FieldTag::IntField:
+      WriteI32(2);  // the stored length word says 2 although four bytes follow
+      WriteI32(value);
+      break;
+    case FieldTag::LongField:
+      WriteI32(4);
+      WriteI32(value);
+      break;
+    case FieldTag::StringField:
+      WriteI32(static_cast<std::int32_t>(text.size()));
+      WriteBytes(text.data(), text.size());
+      break;
+    default:
+      break;
+  }
+}
+
+bool MenuStream::ReadTag(FieldTag expected) {
+  std::uint8_t tag = 0;
+  if (!ReadBytes(&tag, 1)) return false;
+  if (tag != static_cast<std::uint8_t>(expected)) {
+    SetLoadError();
+    return false;
+  }
+  return true;
+}
+
+std::uint8_t MenuStream::ReadBool() {
+  if (!ReadTag(FieldTag::BoolField)) return 0;
+  ReadI32();
+  return ReadU8();
+}
+
+std::int32_t MenuStream::ReadInt() {
+  if (!ReadTag(FieldTag::IntField)) return 0;
+  ReadI32();
+  return ReadI32();
+}
+
+std::int32_t MenuStream::ReadLong() {
+  if (!ReadTag(FieldTag::LongField)) return 0;
+  ReadI32();
+  return ReadI32();
+}
+
+std::string MenuStream::ReadString() {
+  if (!ReadTag(FieldTag::StringField)) return {};
+  std::int32_t length = ReadI32();
+  if (length <= 0) return {};
+  if (length > Remaining()) {
+    // Never allocate what the file cannot hold.
+    SetLoadError();
+    Seek(size_);
+    return {};
+  }
+  std::string text(static_cast<std::size_t>(length), '\0');
+  ReadBytes(text.data(), text.size());
+  return text;
+}
+
+void MenuStream::WriteEndByte() { WriteU8(0); }
+
+}  // namespace corvale::core
