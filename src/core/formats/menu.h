@@ -64,12 +64,13 @@ class FrameTable {
   std::array<std::vector<Bitmap>, kImageStates> states_;
 };
 
+// Style flags are kept as stored: -1 switches a style on, any other value leaves it off.
 struct FontSpec {
   std::string name;
   std::int32_t size = 0;  // points
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
+  std::int32_t bold = 0;
+  std::int32_t italic = 0;
+  std::int32_t underline = 0;
   bool operator==(const FontSpec&) const = default;
 };
 
@@ -144,13 +145,14 @@ struct AreaRect {
   bool operator==(const AreaRect&) const = default;
 };
 
-// One menu. objects[0] stands for the menu itself: its Up frame 0 is the background; objects
+// One menu. Flags are kept as the file stores them (1/0); each reader of them applies its own
+// rule. objects[0] stands for the menu itself: its Up frame 0 is the background; objects
 // 1..objectCount follow. objects.size() == objectCount + 1 always.
 struct TZVMenu {
   std::vector<TZVButton> objects = std::vector<TZVButton>(1);
   std::int32_t objectCount = 0;
   std::int32_t animationRate = 100;
-  bool animateCaption = false;
+  std::int32_t animateCaption = 0;  // exactly 1 turns it on
   std::int32_t defaultButton = 0;
   std::string defaultMenuText;
   PngPicture defaultMenuImage;
@@ -161,11 +163,11 @@ struct TZVMenu {
   std::string expiryMonth;
   std::string expiryDay;
   std::string expiryMessage;
-  bool builtInSounds = false;
+  std::int32_t builtInSounds = 0;  // non-zero: on
   AreaRect accessoryArea;
   Point accessoryAnimationPos;
-  bool showTime = false;
-  bool showDate = false;
+  std::int32_t showTime = 0;  // non-zero: visible
+  std::int32_t showDate = 0;
   Rgb clockColour;
   Point timeLabelPos;
   Point dateLabelPos;
