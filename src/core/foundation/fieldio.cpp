@@ -20,8 +20,7 @@ std::FILE* CreateSiblingTemp(const fs::path& target, fs::path& tempPath) {
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
-                  static_cast<unsigned long long>(random()));
+    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
     fs::path candidate = target;
     candidate.replace_filename("." + target.filename().string() + suffix);
     if (std::FILE* f = std::fopen(candidate.c_str(), "wbx")) {
@@ -56,20 +55,25 @@ void MenuStream::Discard() {
   position_ = size_ = 0;
 }
 
-bool MenuStream::OpenMenuStream(std::string_view fileName, std::string_view folder,
-                                StreamMode mode, bool askOverwrite) {
+bool MenuStream::OpenMenuStream(std::string_view fileName, std::string_view folder, StreamMode mode,
+                                bool askOverwrite) {
   if (IsOpen()) CloseMenuStream();
   lastError_.clear();
   writeFailed_ = false;
   fs::path path(std::string(folder) + std::string(fileName));
 
   if (mode != StreamMode::Write) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+      // fopen would open a folder and every read would then fail as damaged data.
+      lastError_ = std::strerror(EISDIR);
+      return false;
+    }
     file_ = std::fopen(path.c_str(), "rb");
     if (file_ == nullptr) {
       lastError_ = std::strerror(errno);
       return false;
     }
-    std::error_code ec;
     auto size = fs::file_size(path, ec);
     size_ = ec ? 0 : static_cast<std::int64_t>(size);
     position_ = 0;
@@ -85,10 +89,9 @@ bool MenuStream::OpenMenuStream(std::string_view fileName, std::string_view fold
     status = fs::status(path, ec);
   }
   if (fs::exists(status)) {
-    if (askOverwrite &&
-        prompter_.ShowMessageBox(kOverwriteQuestion, MessageKind::Confirmation,
-                                 MessageButtons::YesNoCancel,
-                                 messageCaption_) != MessageAnswer::Yes) {
+    if (askOverwrite && prompter_.ShowMessageBox(kOverwriteQuestion, MessageKind::Confirmation,
+                                                 MessageButtons::YesNoCancel,
+                                                 messageCaption_) != MessageAnswer::Yes) {
       SetLoadError();
       return false;
     }

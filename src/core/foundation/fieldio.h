@@ -87,6 +87,9 @@ class MenuStream {
   bool Seek(std::int64_t position);
   // True once any write failed; such a file is never put in place.
   bool WriteFailed() const { return writeFailed_; }
+  // Marks the file being written as incomplete, so CloseMenuStream discards it; for writers that
+  // meet a failure of their own (a source file that cannot be read).
+  void AbandonWrite() { writeFailed_ = true; }
 
   // Permissions of a file made in write mode; executables ask for 0755.
   void SetCreatePermissions(std::filesystem::perms perms) { createPerms_ = perms; }

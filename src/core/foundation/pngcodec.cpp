@@ -1,1 +1,154 @@
-// (being written)
+#include "core/foundation/pngcodec.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+namespace corvale::core {
+
+namespace {
+
+// Largest picture DecodePng accepts: far above any menu picture, small enough to allocate.
+constexpr std::uint32_t kMaxPngSide = 32767;
+constexpr std::uint64_t kMaxPngPixels = std::uint64_t{1} << 26;
+
+// libpng reports through these; errors return to the setjmp of the caller, warnings are dropped.
+[[noreturn]] void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+struct MemoryReader {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t position;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (count > reader->size - reader->position) png_error(png, "read past the end");
+  std::memcpy(out, reader->data + reader->position, count);
+  reader->position += count;
+}
+
+void WriteToMemory(png_structp png, png_bytep data, png_size_t count) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + count);
+}
+
+void FlushNothing(png_structp) {}
+
+// Everything a decode changes after setjmp lives here, in memory, so a longjmp sees it.
+struct DecodeState {
+  RgbaImage image;
+  std::vector<png_bytep> rows;
+};
+
+bool DecodeInto(std::span<const std::uint8_t> data, DecodeState& state) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  MemoryReader reader{data.data(), data.size(), 0};
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &reader, ReadFromMemory);
+  png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+  png_read_info(png, info);
+
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (width == 0 || height == 0 || width > kMaxPngSide || height > kMaxPngSide ||
+      std::uint64_t{width} * height > kMaxPngPixels) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != std::size_t{width} * 4) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+
+  state.image.width = static_cast<std::int32_t>(width);
+  state.image.height = static_cast<std::int32_t>(height);
+  state.image.rgba.resize(std::size_t{width} * height * 4);
+  state.rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) {
+    state.rows[y] = state.image.rgba.data() + std::size_t{y} * width * 4;
+  }
+  png_read_image(png, state.rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+bool EncodeInto(const RgbaImage& image, std::vector<std::uint8_t>& out,
+                std::vector<png_bytep>& rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &out, WriteToMemory, FlushNothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const RgbaImage& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      static_cast<std::uint32_t>(image.width) > kMaxPngSide ||
+      static_cast<std::uint32_t>(image.height) > kMaxPngSide ||
+      image.rgba.size() !=
+          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+    return {};
+  }
+  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+  std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+  // libpng takes non-const rows but only reads them when writing.
+  auto* base = const_cast<std::uint8_t*>(image.rgba.data());
+  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = base + y * stride;
+  std::vector<std::uint8_t> out;
+  if (!EncodeInto(image, out, rows)) return {};
+  return out;
+}
+
+std::optional<RgbaImage> DecodePng(std::span<const std::uint8_t> data) {
+  if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) return std::nullopt;
+  DecodeState state;
+  if (!DecodeInto(data, state)) return std::nullopt;
+  return std::move(state.image);
+}
+
+PngPicture MakePngPicture(const RgbaImage& image) {
+  PngPicture picture;
+  picture.data = EncodePng(image);
+  if (!picture.data.empty()) {
+    picture.width = image.width;
+    picture.height = image.height;
+  }
+  return picture;
+}
+
+}  // namespace corvale::core

@@ -1,1 +1,330 @@
+#include "core/foundation/fieldio.h"
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/foundation/bytes.h"
+#include "core/foundation/stream_helpers.h"
+#include "support/scripted_prompter.h"
+
+namespace corvale::core {
+namespace {
+
+namespace fs = std::filesystem;
+using corvale::testing::ScriptedPrompter;
+using corvale::testing::TempFolder;
+using testing::ReadFileBytes;
+using testing::WriteFileBytes;
+using testing::WrittenBytes;
+using Bytes = std::vector<std::uint8_t>;
+using Answer = MessageAnswer;
+
+struct LayoutCase {
+  const char* name;
+  std::function<void(MenuStream&)> write;
+  Bytes bytes;
+};
+
+class FieldLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(FieldLayout, WritesTheExactBytes) {
+  EXPECT_EQ(WrittenBytes(GetParam().write), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldLayout,
+    ::testing::Values(
+        LayoutCase{"Bool", [](MenuStream& s) { s.WriteField(1, 0x1FF); }, {1, 1, 0, 0, 0, 0xFF}},
+        LayoutCase{"IntMinusOne",
+                   [](MenuStream& s) { s.WriteField(2, -1); },
+                   {2, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+        LayoutCase{"Long",
+                   [](MenuStream& s) { s.WriteField(3, 0x01020304); },
+                   {3, 4, 0, 0, 0, 4, 3, 2, 1}},
+        LayoutCase{"EmptyString", [](MenuStream& s) { s.WriteField(4, 0, ""); }, {4, 0, 0, 0, 0}},
+        LayoutCase{"String",
+                   [](MenuStream& s) { s.WriteField(4, 99, "Hi\xE9"); },
+                   {4, 3, 0, 0, 0, 'H', 'i', 0xE9}},
+        LayoutCase{"OtherTagAlone", [](MenuStream& s) { s.WriteField(9, 5, "x"); }, {9}},
+        LayoutCase{"EndByte", [](MenuStream& s) { s.WriteEndByte(); }, {0}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(FieldIo, RoundTripThroughAFile) {
+  TempFolder folder;
+  ScriptedPrompter prompter;
+  MenuStream stream(prompter, "Autorun Corvale");
+  ASSERT_TRUE(stream.OpenMenuStream("menu.mnu", folder.Folder(), StreamMode::Write, true));
+  stream.WriteField(1, 1);
+  stream.WriteField(2, -1);
+  stream.WriteField(2, INT32_MIN);
+  stream.WriteField(3, INT32_MAX);
+  stream.WriteField(4, 0, "Menu \x80 one");
+  stream.WriteField(4, 0, "");
+  stream.WriteEndByte();
+  ASSERT_TRUE(stream.CloseMenuStream());
+  EXPECT_TRUE(prompter.shown.empty());
+
+  ASSERT_TRUE(stream.OpenMenuStream("menu.mnu", folder.Folder(), StreamMode::Read, false));
+  EXPECT_EQ(stream.ReadBool(), 1);
+  EXPECT_EQ(stream.ReadInt(), -1);
+  EXPECT_EQ(stream.ReadInt(), INT32_MIN);
+  EXPECT_EQ(stream.ReadLong(), INT32_MAX);
+  EXPECT_EQ(stream.ReadString(), "Menu \x80 one");
+  EXPECT_EQ(stream.ReadString(), "");
+  EXPECT_FALSE(stream.LoadError());
+  EXPECT_EQ(stream.Remaining(), 1);
+  stream.CloseMenuStream();
+}
+
+enum class Reader { Bool, Int, Long, String };
+
+struct WrongTagCase {
+  const char* name;
+  Bytes bytes;
+  Reader reader;
+};
+
+class WrongTag : public ::testing::TestWithParam<WrongTagCase> {};
+
+// Only the tag is consumed, so the caller's next read sees the field's own length word.
+TEST_P(WrongTag, FlagsNeutralValueAndConsumesOnlyTheTag) {
+  const WrongTagCase& c = GetParam();
+  SilentPrompter prompter;
+  MenuStream stream(prompter, "Test");
+  stream.OpenMemory(c.bytes);
+  switch (c.reader) {
+    case Reader::Bool:
+      EXPECT_EQ(stream.ReadBool(), 0);
+      break;
+    case Reader::Int:
+      EXPECT_EQ(stream.ReadInt(), 0);
+      break;
+    case Reader::Long:
+      EXPECT_EQ(stream.ReadLong(), 0);
+      break;
+    case Reader::String:
+      EXPECT_EQ(stream.ReadString(), "");
+      break;
+  }
+  EXPECT_TRUE(stream.LoadError());
+  EXPECT_EQ(stream.Position(), 1);
+  EXPECT_EQ(stream.ReadI32(), LoadI32(c.bytes.data() + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, WrongTag,
+    ::testing::Values(WrongTagCase{"IntOverString", {4, 3, 0, 0, 0, 'a', 'b', 'c'}, Reader::Int},
+                      WrongTagCase{"LongOverInt", {2, 2, 0, 0, 0, 7, 0, 0, 0}, Reader::Long},
+                      WrongTagCase{"IntOverLong", {3, 4, 0, 0, 0, 7, 0, 0, 0}, Reader::Int},
+                      WrongTagCase{"BoolOverInt", {2, 2, 0, 0, 0, 1, 0, 0, 0}, Reader::Bool},
+                      WrongTagCase{"StringOverBitmap", {5, 1, 0, 0, 0, 0, 0, 0}, Reader::String}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(FieldIo, StringLengthsAreDistrusted) {
+  SilentPrompter prompter;
+  MenuStream stream(prompter, "Test");
+
+  stream.OpenMemory({4, 0xFF, 0xFF, 0xFF, 0xFF, 'a'});  // negative: empty, as designed
+  EXPECT_EQ(stream.ReadString(), "");
+  EXPECT_FALSE(stream.LoadError());
+  EXPECT_EQ(stream.Position(), 5);
+
+  stream.OpenMemory({4, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'});  // beyond the file
+  EXPECT_EQ(stream.ReadString(), "");
+  EXPECT_TRUE(stream.LoadError());
+  EXPECT_EQ(stream.Remaining(), 0);
+
+  stream.ClearLoadError();
+  stream.OpenMemory({4, 2, 0, 0, 0, 'a', 'b'});  // exactly what is left
+  EXPECT_EQ(stream.ReadString(), "ab");
+  EXPECT_FALSE(stream.LoadError());
+}
+
+TEST(FieldIo, ReadPastTheEndGivesZerosAndStaysAtTheEnd) {
+  const std::vector<std::pair<Bytes, Reader>> cases = {{{}, Reader::Bool},
+                                                       {{1, 1, 0}, Reader::Bool},
+                                                       {{2, 2, 0, 0, 0, 9}, Reader::Int},
+                                                       {{3}, Reader::Long},
+                                                       {{4, 1, 0}, Reader::String}};
+  SilentPrompter prompter;
+  MenuStream stream(prompter, "Test");
+  for (const auto& [bytes, reader] : cases) {
+    SCOPED_TRACE(bytes.size());
+    stream.ClearLoadError();
+    stream.OpenMemory(bytes);
+    switch (reader) {
+      case Reader::Bool:
+        EXPECT_EQ(stream.ReadBool(), 0);
+        break;
+      case Reader::Int:
+        EXPECT_EQ(stream.ReadInt(), 0);
+        break;
+      case Reader::Long:
+        EXPECT_EQ(stream.ReadLong(), 0);
+        break;
+      case Reader::String:
+        EXPECT_EQ(stream.ReadString(), "");
+        break;
+    }
+    EXPECT_TRUE(stream.LoadError());
+    EXPECT_EQ(stream.Remaining(), 0);
+  }
+  stream.OpenMemory({1, 2});
+  std::uint8_t out[4] = {9, 9, 9, 9};
+  EXPECT_FALSE(stream.ReadBytes(out, 4));
+  EXPECT_EQ(Bytes(out, out + 4), Bytes(4, 0));
+}
+
+struct OverwriteCase {
+  const char* name;
+  bool askOverwrite;
+  bool readOnly;
+  std::vector<Answer> answers;
+  std::vector<std::string> questions;
+  bool saved;
+};
+
+class Overwrite : public ::testing::TestWithParam<OverwriteCase> {};
+
+TEST_P(Overwrite, AsksAndKeepsTheOldFileWhenDeclined) {
+  const OverwriteCase& c = GetParam();
+  TempFolder folder;
+  const fs::path target = folder.path() / "menu.mnu";
+  WriteFileBytes(target, {'o', 'l', 'd'});
+  if (c.readOnly) fs::permissions(target, fs::perms(0444));
+  ScriptedPrompter prompter({c.answers.begin(), c.answers.end()});
+  MenuStream stream(prompter, "Autorun Corvale Menu Editor");
+
+  const bool opened =
+      stream.OpenMenuStream("menu.mnu", folder.Folder(), StreamMode::Write, c.askOverwrite);
+  EXPECT_EQ(opened, c.saved);
+  EXPECT_EQ(stream.LoadError(), !c.saved);
+  EXPECT_EQ(prompter.Texts(), c.questions);
+  for (const auto& shown : prompter.shown) {
+    EXPECT_EQ(shown.kind, MessageKind::Confirmation);
+    EXPECT_EQ(shown.buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(shown.caption, "Autorun Corvale Menu Editor");
+  }
+  if (opened) {
+    stream.WriteField(2, 8);
+    EXPECT_TRUE(stream.CloseMenuStream());
+    EXPECT_EQ(ReadFileBytes(target), (Bytes{2, 2, 0, 0, 0, 8, 0, 0, 0}));
+    EXPECT_NE(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none);
+  } else {
+    EXPECT_EQ(ReadFileBytes(target), (Bytes{'o', 'l', 'd'}));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Overwrite,
+    ::testing::Values(
+        OverwriteCase{"NotAsked", false, false, {}, {}, true},
+        OverwriteCase{"Accepted", true, false, {Answer::Yes}, {kOverwriteQuestion}, true},
+        OverwriteCase{"Declined", true, false, {Answer::No}, {kOverwriteQuestion}, false},
+        OverwriteCase{"Cancelled", true, false, {Answer::Cancel}, {kOverwriteQuestion}, false},
+        OverwriteCase{"ReadOnlyAsksTwice",
+                      true,
+                      true,
+                      {Answer::Yes, Answer::Yes},
+                      {kOverwriteQuestion, kReadOnlyQuestion},
+                      true},
+        OverwriteCase{"ReadOnlyDeclined",
+                      true,
+                      true,
+                      {Answer::Yes, Answer::No},
+                      {kOverwriteQuestion, kReadOnlyQuestion},
+                      false},
+        OverwriteCase{"ReadOnlyAloneWithoutOverwriteQuestion",
+                      false,
+                      true,
+                      {Answer::Yes},
+                      {kReadOnlyQuestion},
+                      true}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(FieldIo, FileAppearsOnlyWhenClosed) {
+  TempFolder folder;
+  SilentPrompter prompter;
+  MenuStream stream(prompter, "Test");
+  ASSERT_TRUE(stream.OpenMenuStream("new.mnu", folder.Folder(), StreamMode::Write, true));
+  stream.WriteField(4, 0, "menu");
+  EXPECT_FALSE(fs::exists(folder.path() / "new.mnu"));
+  EXPECT_TRUE(stream.CloseMenuStream());
+  EXPECT_EQ(ReadFileBytes(folder.path() / "new.mnu"), (Bytes{4, 4, 0, 0, 0, 'm', 'e', 'n', 'u'}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+// A write that the file system refuses part way: the file size limit stands in for a full disc.
+TEST(FieldIo, FailedSaveLeavesTheOldFileIntact) {
+  TempFolder folder;
+  const fs::path target = folder.path() / "menu.mnu";
+  WriteFileBytes(target, {'o', 'l', 'd'});
+  SilentPrompter prompter;
+  MenuStream stream(prompter, "Test");
+  ASSERT_TRUE(stream.OpenMenuStream("menu.mnu", folder.Folder(), StreamMode::Write, false));
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Bytes big(1 << 16, 0x5A);
+  stream.WriteBytes(big.data(), big.size());
+  const bool closed = stream.CloseMenuStream();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(closed);
+  EXPECT_FALSE(stream.LastError().empty());
+  EXPECT_EQ(ReadFileBytes(target), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(FieldIo, FailedReplaceLeavesWhatStoodThere) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "menu.mnu");
+  WriteFileBytes(folder.path() / "menu.mnu" / "inside", {1});
+  SilentPrompter prompter;
+  MenuStream stream(prompter, "Test");
+  ASSERT_TRUE(stream.OpenMenuStream("menu.mnu", folder.Folder(), StreamMode::Write, false));
+  stream.WriteField(2, 1);
+  EXPECT_FALSE(stream.CloseMenuStream());
+  EXPECT_FALSE(stream.LastError().empty());
+  EXPECT_TRUE(fs::is_directory(folder.path() / "menu.mnu"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(FieldIo, SavingThroughALinkKeepsTheLink) {
+  TempFolder folder;
+  WriteFileBytes(folder.path() / "real.mnu", {'o', 'l', 'd'});
+  fs::create_symlink("real.mnu", folder.path() / "link.mnu");
+  SilentPrompter prompter;
+  MenuStream stream(prompter, "Test");
+  ASSERT_TRUE(stream.OpenMenuStream("link.mnu", folder.Folder(), StreamMode::Write, false));
+  stream.WriteEndByte();
+  ASSERT_TRUE(stream.CloseMenuStream());
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "link.mnu"));
+  EXPECT_EQ(ReadFileBytes(folder.path() / "real.mnu"), Bytes{0});
+}
+
+TEST(FieldIo, ReadingWhatIsNoFileFails) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "folder.mnu");
+  SilentPrompter prompter;
+  MenuStream stream(prompter, "Test");
+  for (const char* name : {"none.mnu", "folder.mnu"}) {
+    EXPECT_FALSE(stream.OpenMenuStream(name, folder.Folder(), StreamMode::Read, false)) << name;
+    EXPECT_FALSE(stream.LastError().empty()) << name;
+    EXPECT_FALSE(stream.IsOpen()) << name;
+  }
+}
+
+}  // namespace
+}  // namespace corvale::core
