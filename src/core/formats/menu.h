@@ -11,12 +11,12 @@
 namespace corvale::core {
 
 // Limits of the document model.
-inline constexpr int kMaxPlayerObjects = 100;   // objects a menu the player shows may have
-inline constexpr int kMaxEditorObjects = 200;   // objects the editor admits while editing
-inline constexpr int kMaxImageObject = 100;     // image records cover objects 0..100
+inline constexpr int kMaxPlayerObjects = 100;  // objects a menu the player shows may have
+inline constexpr int kMaxEditorObjects = 200;  // objects the editor admits while editing
+inline constexpr int kMaxImageObject = 100;    // image records cover objects 0..100
 inline constexpr int kImageStates = 4;
-inline constexpr int kFrameSlots = 102;         // frame indices 0..101 in memory
-inline constexpr int kMaxFileFrame = 100;       // files use frame indices 0..100
+inline constexpr int kFrameSlots = 102;    // frame indices 0..101 in memory
+inline constexpr int kMaxFileFrame = 100;  // files use frame indices 0..100
 inline constexpr int kMaxScreenPosition = 10;
 inline constexpr int kShapeParamCount = 7;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/foundation/fieldio.h"
 #include "core/formats/menu.h"
+#include "core/foundation/fieldio.h"
 
 // The .mnu file: head, settings, object records, image records, end byte.
 namespace corvale::core {
@@ -80,8 +80,8 @@ struct MenuReadOptions {
 struct MenuReadReport {
   MenuHeader header;
   int imagesRead = 0;
-  bool imagesStopped = false;  // an image record was bad; the rest were not read
-  int objectsDropped = 0;      // records beyond maxObjects
+  bool imagesStopped = false;    // an image record was bad; the rest were not read
+  int objectsDropped = 0;        // records beyond maxObjects
   std::int64_t endPosition = 0;  // where the end byte stands
 };
 
@@ -97,10 +97,15 @@ struct MenuReaderHooks {
   std::function<void(std::string_view folder, std::string_view fileName)> openDocument;
   std::function<void(std::string_view caption)> setTabCaption;
   std::function<void()> closeDocument;
+  // Snapshots carry no shape pictures: each placed shape is drawn again from its values.
+  std::function<void(TZVButton& shape)> renderShape;
+  // Version 6 and 7 files carry no text pictures: they are rendered from the converted texts.
+  std::function<void(TZVMenu& menu)> renderConverted;
 };
 
 // Reads folder + fileName into menu with the editor's messages. True when a menu was loaded
-// (possibly with damage reported); false when nothing usable was read.
+// (possibly with damage reported); false when nothing usable was read, and at once when the
+// stream is already busy with another file.
 bool ReadMenuFile(MenuStream& stream, TZVMenu& menu, std::string_view fileName,
                   std::string_view folder, bool snapshot, const MenuReaderHooks& hooks = {},
                   MenuReadReport* report = nullptr);

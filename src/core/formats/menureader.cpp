@@ -1,1 +1,321 @@
-// (being written)
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "core/formats/menufile.h"
+#include "core/formats/plainrtf.h"
+#include "core/foundation/imageblock.h"
+
+namespace corvale::core {
+
+namespace {
+
+// Versions 9 and later keep the layout of version 8; below 7 only version 6 is known.
+int LayoutVersion(int major) { return std::clamp(major, 6, 8); }
+
+bool IsKind(const TZVButton& object, ObjectKind kind) {
+  return object.kind == static_cast<std::int32_t>(kind);
+}
+
+TextAlignment AlignmentFromFile(std::int32_t value) {
+  switch (value) {
+    case 1:
+      return TextAlignment::Right;
+    case 2:
+      return TextAlignment::Centre;
+    default:
+      return TextAlignment::Left;
+  }
+}
+
+std::uint32_t ColourFromRgb(std::int32_t red, std::int32_t green, std::int32_t blue) {
+  return (static_cast<std::uint32_t>(red) & 0xFF) |
+         (static_cast<std::uint32_t>(green) & 0xFF) << 8 |
+         (static_cast<std::uint32_t>(blue) & 0xFF) << 16;
+}
+
+// An old file's plain text as rich text; an empty text stays empty, since empty means "none".
+std::string ConvertPlain(const std::string& text, const PlainTextFormat& format) {
+  return text.empty() ? std::string() : PlainTextToRtf(text, format);
+}
+
+class BodyReader {
+ public:
+  BodyReader(MenuStream& stream, int version, bool snapshot)
+      : in_(stream), version_(version), snapshot_(snapshot) {}
+
+  void Settings(TZVMenu& menu) {
+    menu.title = in_.ReadString();
+    menu.screenPosition = in_.ReadInt();
+    if (version_ >= 8) {
+      ReadArea(menu.accessoryArea);
+      menu.defaultMenuText = in_.ReadString();
+      if (!snapshot_) menu.defaultMenuImage = ReadPngField(in_);
+      menu.builtInSounds = in_.ReadInt();
+    } else {
+      OldDefaultText(menu);
+    }
+    menu.showTime = in_.ReadInt();
+    menu.showDate = in_.ReadInt();
+    ReadRgb(menu.clockColour);
+    ReadPoint(menu.timeLabelPos);
+    ReadPoint(menu.dateLabelPos);
+    menu.defaultButton = in_.ReadInt();
+    menu.transparentColour = in_.ReadInt();
+    ReadPoint(menu.accessoryAnimationPos);
+    menu.animationRate = in_.ReadInt();
+    menu.animateCaption = in_.ReadInt();
+    menu.regionString = in_.ReadString();
+    ReadFont(menu.timeFont);
+    ReadFont(menu.dateFont);
+    menu.accessoryShadow = in_.ReadInt();
+    ReadRgb(menu.accessoryBackColour);
+    if (version_ >= 7) {
+      menu.expiryYear = in_.ReadString();
+      menu.expiryMonth = in_.ReadString();
+      menu.expiryDay = in_.ReadString();
+      menu.expiryMessage = in_.ReadString();
+    } else {
+      menu.expiryYear.clear();
+      menu.expiryMonth.clear();
+      menu.expiryDay.clear();
+      menu.expiryMessage.clear();
+    }
+  }
+
+  void Object(TZVButton& object) {
+    if (!snapshot_) {
+      // Everything but the frames comes from the file; the frames follow the image count.
+      FrameTable frames = std::move(object.frames);
+      object = TZVButton{};
+      object.frames = std::move(frames);
+    }
+    object.command = in_.ReadString();
+    object.arguments = in_.ReadString();
+    object.accessoryText = in_.ReadString();
+    if (version_ < 8) object.accessoryText = ConvertPlain(object.accessoryText, defaultFormat_);
+    object.left = in_.ReadInt();
+    object.top = in_.ReadInt();
+    object.minimizeOnClick = in_.ReadInt();
+    object.exitOnClick = in_.ReadInt();
+    object.animationMode = in_.ReadInt();
+    object.shortcutKey = in_.ReadString();
+    object.maximizeLaunched = in_.ReadInt();
+    object.restoreOnClose = in_.ReadInt();
+    object.kind = in_.ReadInt();
+    object.caption = in_.ReadString();
+    object.width = in_.ReadInt();
+    object.height = in_.ReadInt();
+    if (version_ >= 8) {
+      if (!snapshot_) KindFields(object);
+    } else {
+      // Version 7 keeps a text button's formatting in every record; version 6 keeps none.
+      PlainTextFormat captionFormat;
+      if (version_ == 7 && !snapshot_) captionFormat = ReadButtonFormat();
+      if (IsKind(object, ObjectKind::TextButton)) {
+        object.caption = ConvertPlain(object.caption, captionFormat);
+      }
+    }
+    if (version_ >= 7) {
+      object.requiresViewer = in_.ReadInt();
+      object.viewerName = in_.ReadString();
+      object.viewerVersion = in_.ReadString();
+      object.viewerOrAbove = in_.ReadInt();
+    }
+  }
+
+ private:
+  void ReadArea(AreaRect& area) {
+    area.left = in_.ReadInt();
+    area.top = in_.ReadInt();
+    area.width = in_.ReadInt();
+    area.height = in_.ReadInt();
+  }
+  void ReadPoint(Point& point) {
+    point.left = in_.ReadInt();
+    point.top = in_.ReadInt();
+  }
+  void ReadRgb(Rgb& colour) {
+    colour.red = in_.ReadInt();
+    colour.green = in_.ReadInt();
+    colour.blue = in_.ReadInt();
+  }
+  void ReadFont(FontSpec& font) {
+    font.name = in_.ReadString();
+    font.size = in_.ReadLong();
+    font.bold = in_.ReadInt();
+    font.italic = in_.ReadInt();
+    font.underline = in_.ReadInt();
+  }
+
+  // Versions 6 and 7: the default text is plain, with its formatting beside it.
+  void OldDefaultText(TZVMenu& menu) {
+    const std::string plain = in_.ReadString();
+    defaultFormat_.fontName = in_.ReadString();
+    defaultFormat_.size = in_.ReadLong();
+    defaultFormat_.bold = in_.ReadInt() != 0;
+    defaultFormat_.italic = in_.ReadInt() != 0;
+    defaultFormat_.underline = in_.ReadInt() != 0;
+    const std::int32_t red = in_.ReadInt();
+    const std::int32_t green = in_.ReadInt();
+    const std::int32_t blue = in_.ReadInt();
+    defaultFormat_.colour = ColourFromRgb(red, green, blue);
+    ReadArea(menu.accessoryArea);
+    defaultFormat_.alignment = AlignmentFromFile(in_.ReadInt());
+    menu.defaultMenuText = ConvertPlain(plain, defaultFormat_);
+    if (!snapshot_) menu.defaultMenuImage = PngPicture{};
+    menu.builtInSounds = 1;  // these versions had no setting: the sounds were always on
+  }
+
+  PlainTextFormat ReadButtonFormat() {
+    PlainTextFormat format;
+    format.fontName = in_.ReadString();
+    format.size = in_.ReadInt();
+    format.colour = static_cast<std::uint32_t>(in_.ReadInt()) & 0xFFFFFF;
+    format.alignment = AlignmentFromFile(in_.ReadInt());
+    format.bold = in_.ReadInt() != 0;
+    format.italic = in_.ReadInt() != 0;
+    format.underline = in_.ReadInt() != 0;
+    return format;
+  }
+
+  void KindFields(TZVButton& object) {
+    if (IsKind(object, ObjectKind::GraphicalButton) || IsKind(object, ObjectKind::WindowsButton) ||
+        IsKind(object, ObjectKind::TextButton)) {
+      object.accessoryImage = ReadPngField(in_);
+    }
+    if (IsKind(object, ObjectKind::TextButton) || IsKind(object, ObjectKind::PlacedText) ||
+        IsKind(object, ObjectKind::PlacedShape)) {
+      object.objectImage = ReadPngField(in_);
+    }
+    if (IsKind(object, ObjectKind::PlacedShape)) {
+      ShapeParams& shape = object.shapeParams;
+      for (std::int32_t* value :
+           {&shape.shapeType, &shape.lineThickness, &shape.lineColour, &shape.fillStyle,
+            &shape.fillColour, &shape.gradientColour, &shape.cornerRounding}) {
+        *value = in_.ReadInt();
+      }
+    }
+  }
+
+  MenuStream& in_;
+  int version_;
+  bool snapshot_;
+  PlainTextFormat defaultFormat_;
+};
+
+void ReadImages(MenuStream& stream, TZVMenu& menu, const MenuHeader& header, bool raw,
+                MenuReadReport& report) {
+  for (int i = 0; i < header.imageCount; ++i) {
+    BitmapFieldRecord record;
+    if (!ReadBitmapField(stream, raw, record)) {
+      report.imagesStopped = true;
+      return;
+    }
+    if (record.object < 0 || record.object > kMaxImageObject || record.state < 0 ||
+        record.state >= kImageStates || record.frame < 0 || record.frame > kMaxFileFrame) {
+      stream.SetLoadError();
+      report.imagesStopped = true;
+      return;
+    }
+    ++report.imagesRead;
+    if (record.object > menu.objectCount) continue;  // an object that was not kept
+    TZVButton& object = menu.Object(record.object);
+    const auto state = static_cast<ImageState>(record.state);
+    if (IsKind(object, ObjectKind::PlacedImage)) {
+      // The last record of a placed image, its picture, ends up in frames 0 and 1.
+      object.frames.Set(ImageState::Up, 0, record.picture);
+    }
+    object.frames.Set(state, record.frame, std::move(record.picture));
+  }
+}
+
+}  // namespace
+
+void ReadMenuBody(MenuStream& stream, TZVMenu& menu, const MenuHeader& header,
+                  const MenuReadOptions& options, MenuReadReport& report) {
+  report = MenuReadReport{};
+  report.header = header;
+  const int version = LayoutVersion(header.major);
+  const int fileObjects = std::max(header.objectCount, 0);
+  const int kept = std::min(fileObjects, std::clamp(options.maxObjects, 0, kMaxEditorObjects));
+  report.objectsDropped = fileObjects - kept;
+  menu.SetObjectCount(kept);
+  if (header.imageCount > 0 && fileObjects > 0) {
+    const int last = std::min(kMaxImageObject, menu.objectCount);
+    for (int n = 0; n <= last; ++n) menu.Object(n).frames.Clear();
+  }
+
+  BodyReader reader(stream, version, options.snapshot);
+  reader.Settings(menu);
+  for (int n = 1; n <= fileObjects; ++n) {
+    if (n <= kept) {
+      reader.Object(menu.Object(n));
+    } else {
+      TZVButton dropped;
+      reader.Object(dropped);
+    }
+  }
+  // Snapshots and version 6 store raw pixels; the others deflate them.
+  ReadImages(stream, menu, header, options.snapshot || version == 6, report);
+  report.endPosition = stream.Position();
+}
+
+bool ReadMenuFile(MenuStream& stream, TZVMenu& menu, std::string_view fileName,
+                  std::string_view folder, bool snapshot, const MenuReaderHooks& hooks,
+                  MenuReadReport* report) {
+  // The one stream is busy while a menu is read or written: a second load waits for none.
+  if (stream.IsOpen()) return false;
+  Prompter& prompter = stream.prompter();
+  const std::string& caption = stream.messageCaption();
+  stream.ClearLoadError();
+  const std::string path = std::string(folder) + std::string(fileName);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    prompter.ShowMessageBox(kMenuNotFound, MessageKind::Information, MessageButtons::Ok, caption);
+    return false;
+  }
+  MenuHeader header;
+  if (!stream.OpenMenuStream(fileName, folder, StreamMode::Read, false) ||
+      !ReadMenuHeader(stream, header)) {
+    stream.CloseMenuStream();
+    prompter.ShowMessageBox(kMenuCouldNotBeReadEditor, MessageKind::Error, MessageButtons::Ok,
+                            caption);
+    return false;
+  }
+  if (!snapshot && hooks.openDocument) hooks.openDocument(folder, fileName);
+
+  MenuReadReport localReport;
+  MenuReadReport& result = report != nullptr ? *report : localReport;
+  MenuReadOptions options;
+  options.snapshot = snapshot;
+  ReadMenuBody(stream, menu, header, options, result);
+  if (!snapshot && hooks.setTabCaption) {
+    hooks.setTabCaption(std::string(fileName) + " (" + menu.title + ")");
+  }
+  if (result.imagesStopped) {
+    prompter.ShowMessageBox("Only " + std::to_string(result.imagesRead) + " of " +
+                                std::to_string(header.imageCount) + " images loaded.",
+                            MessageKind::Warning, MessageButtons::Ok, caption);
+  }
+  if (stream.LoadError()) {
+    prompter.ShowMessageBox(kErrorLoadingMenuData, MessageKind::Warning, MessageButtons::Ok, "");
+    if (menu.Background() == nullptr) {
+      prompter.ShowMessageBox(kNoBackgroundMessage, MessageKind::Warning, MessageButtons::Ok,
+                              caption);
+      stream.CloseMenuStream();
+      if (hooks.closeDocument) hooks.closeDocument();
+      return false;
+    }
+  }
+  if (snapshot && hooks.renderShape) {
+    for (int n = 1; n <= menu.objectCount; ++n) {
+      if (IsKind(menu.Object(n), ObjectKind::PlacedShape)) hooks.renderShape(menu.Object(n));
+    }
+  }
+  stream.CloseMenuStream();
+  if (header.major < 8 && hooks.renderConverted) hooks.renderConverted(menu);
+  return true;
+}
+
+}  // namespace corvale::core

@@ -11,8 +11,8 @@ enum class TextAlignment : std::int32_t { Left = 0, Right = 1, Centre = 2 };
 
 struct PlainTextFormat {
   std::string fontName = "Arial";
-  std::int32_t size = 12;       // points
-  std::uint32_t colour = 0;     // red in the low byte
+  std::int32_t size = 12;    // points
+  std::uint32_t colour = 0;  // red in the low byte
   bool bold = false;
   bool italic = false;
   bool underline = false;

@@ -19,12 +19,16 @@ struct RegionShape {
   std::int32_t height = 0;
   // In string order. The window is the rectangle with every run toggled (exclusive or).
   std::vector<RegionRun> runs;
-  bool valid = false;  // false for "NULL", "null" and damaged strings
+  bool valid = false;  // false for "NULL", "null" and strings too damaged to give a size
 };
 
 // Parses width, height, the "Y" row groups and the runs. A damaged or truncated string gives
 // the runs read before the damage and valid only when at least the size was read; rows and
 // columns outside the picture are dropped.
 RegionShape ParseRegionString(std::string_view text);
+
+// One byte per pixel, rows from the top: 1 where the pixel belongs to the window (the rectangle
+// with every run toggled), 0 where it is see-through. Empty for a shape that is not valid.
+std::vector<std::uint8_t> RegionMask(const RegionShape& shape);
 
 }  // namespace corvale::core
