@@ -33,12 +33,14 @@ std::optional<std::vector<std::uint8_t>> BuildPayload(std::span<const std::uint8
 // The last 8 bytes of the file as text (empty when it is shorter or unreadable).
 std::string ReadTrailerMarker(const std::string& executable);
 
-// Four bytes of unpacked length, then a zlib stream giving exactly that many bytes.
+// Four bytes of unpacked length, then a zlib stream giving exactly that many bytes. Nothing when
+// the stream is damaged, gives another length, or names a length it could never inflate to.
 std::optional<std::vector<std::uint8_t>> InflateEntry(std::span<const std::uint8_t> stored);
 
 struct PayloadEntryInfo {
   std::string name;
   std::uint32_t storedLength = 0;
+  std::uint64_t offset = 0;  // of the stored bytes in the executable
 };
 
 // The self entry's name and the file entries of a payload, without inflating; for listing and
@@ -48,6 +50,8 @@ struct PayloadIndex {
   std::string selfName;
   std::vector<PayloadEntryInfo> entries;
 };
+// Every length is checked against the bytes left before the trailer and every name must be bare;
+// error says what is wrong.
 std::optional<PayloadIndex> ReadPayloadIndex(std::span<const std::uint8_t> executable,
                                              std::string* error = nullptr);
 
