@@ -1,0 +1,63 @@
+// corvale info MENU.mnu: the menu file as JSON.
+#include <QJsonDocument>
+#include <string>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/menu_json.h"
+#include "cli/menu_probe.h"
+#include "cli/tool_files.h"
+#include "cli/tool_prompter.h"
+
+namespace corvale::cli {
+
+namespace {
+
+constexpr CommandHelp kInfoHelp{
+    "info", "[options] MENU.mnu",
+    "Prints the menu file as JSON: its head, settings, objects and stored frames.\n"
+    "A damaged menu is printed as far as it was read, with \"loadError\": true, and the\n"
+    "exit status is 1."};
+
+}  // namespace
+
+int RunInfo(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.addPositionalArgument("MENU.mnu", "The menu file to read.");
+  if (auto status = ParseCommandLine(parser, arguments, kInfoHelp)) return *status;
+  const QStringList files = parser.positionalArguments();
+  if (files.size() != 1) return UsageError(kInfoHelp, "info reads exactly one menu file");
+
+  const std::filesystem::path path = HostPath(files.first());
+  const std::string shown = "'" + path.string() + "'";
+  MenuProbe probe = ProbeMenu(path);
+  switch (probe.status) {
+    case MenuProbeStatus::CannotOpen:
+      PrintError("cannot open " + shown + ": " + probe.error);
+      return kExitFailure;
+    case MenuProbeStatus::NotAMenu:
+      PrintError(shown + " is not a menu file");
+      return kExitFailure;
+    case MenuProbeStatus::Read:
+    case MenuProbeStatus::Damaged:
+      break;
+  }
+  const bool damaged = probe.status == MenuProbeStatus::Damaged;
+  const QJsonObject json = MenuFileJson(probe.header, probe.menu, damaged);
+  if (!WriteOutput(QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString())) {
+    return kExitFailure;
+  }
+  for (const std::string& message : probe.messages) PrintError(shown + ": " + message);
+  if (probe.report.objectsDropped > 0) {
+    PrintError(shown + ": " + std::to_string(probe.report.objectsDropped) +
+               " objects beyond the editor's limit of " + std::to_string(core::kMaxEditorObjects) +
+               " were not kept");
+  }
+  if (damaged) {
+    PrintError(shown + " is damaged: " + DamageText(probe));
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace corvale::cli

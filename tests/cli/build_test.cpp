@@ -1,0 +1,275 @@
+// corvale build: the autorun application, Autorun.inf and autorun.sh, and every refusal.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <functional>
+
+#include "cli/crafted_files.h"
+#include "cli/tool_runner.h"
+#include "core/formats/templateframe.h"
+#include "core/foundation/bytes.h"
+#include "support/menu_fixtures.h"
+
+namespace corvale::testing::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using menus::FileBytes;
+using menus::PutFileBytes;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+bool IsExecutable(const fs::path& path) {
+  return (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+
+class BuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(menuFolder_);
+    fs::create_directories(disc_);
+    for (int n = 1; n <= 3; ++n) {
+      core::TZVMenu menu = menus::MakeButtonMenu(n);
+      menu.title = "Menu " + std::to_string(n);
+      menu.SetObjectCount(n + 1);
+      menu.Object(n + 1) = menus::MakeExitButton(n + 1);
+      PutFileBytes(Menu(n), menus::SaveMenuBytes(menu));
+    }
+    PutFileBytes(template_, playerTemplate_);
+  }
+
+  // a.mnu, b.mnu, c.mnu
+  fs::path Menu(int n) const {
+    return menuFolder_ / (std::string(1, static_cast<char>('a' + n - 1)) + ".mnu");
+  }
+  QStringList BuildArguments(const QStringList& more) const {
+    return QStringList{"build", "-o", Arg(target_), "--template", Arg(template_)} + more;
+  }
+
+  menus::ScratchFolder folder_;
+  fs::path menuFolder_ = folder_.path() / "menus";
+  fs::path disc_ = folder_.path() / "disc";
+  fs::path target_ = disc_ / "Start";
+  fs::path template_ = folder_.path() / "player.bin";
+  std::vector<std::uint8_t> playerTemplate_ = TemplateBytes(3000, 7);
+};
+
+TEST_F(BuildTest, PacksTheDefaultMenuFirstAndWritesTheAutorunFiles) {
+  PutFileBytes(disc_ / "Autorun.inf", Bytes("[autorun]\r\nopen=Old.exe\r\n"));
+  const RunResult run =
+      RunTool(BuildArguments({"--default", "B.MNU", Arg(Menu(1)), Arg(Menu(2)), Arg(Menu(3))}));
+  ASSERT_FALSE(run.crashed);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, target_.string() + "\n" + (disc_ / "Autorun.inf").string() + "\n" +
+                         (disc_ / "autorun.sh").string() + "\n");
+
+  const std::vector<std::uint8_t> built = FileBytes(target_);
+  ASSERT_GT(built.size(), playerTemplate_.size() + 4);
+  EXPECT_TRUE(std::equal(playerTemplate_.begin(), playerTemplate_.end(), built.begin()));
+  EXPECT_EQ(core::LoadU32(built.data() + built.size() - 4), playerTemplate_.size() + 1);
+  EXPECT_TRUE(IsExecutable(target_));
+
+  EXPECT_EQ(FileBytes(disc_ / "Autorun.inf"), Bytes("[autorun]\r\nopen=Start\r\nicon=Start\r\n"));
+  const std::vector<std::uint8_t> script = FileBytes(disc_ / "autorun.sh");
+  EXPECT_EQ(std::string(script.begin(), script.end()).rfind("#!/bin/sh\n", 0), 0u);
+  EXPECT_TRUE(IsExecutable(disc_ / "autorun.sh"));
+
+  // The table: b first, then a and c in the order given; contents back to back after it.
+  const RunResult list = RunTool({"list", Arg(target_)});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  const qint64 contents = static_cast<qint64>(playerTemplate_.size()) + 19 + 3 * 260;
+  const qint64 sizeA = static_cast<qint64>(fs::file_size(Menu(1)));
+  const qint64 sizeB = static_cast<qint64>(fs::file_size(Menu(2)));
+  EXPECT_EQ(ParseJson(list.out).array(),
+            (QJsonArray{QJsonObject{{"name", "b.mnu"}, {"offset", contents}},
+                        QJsonObject{{"name", "a.mnu"}, {"offset", contents + sizeB}},
+                        QJsonObject{{"name", "c.mnu"}, {"offset", contents + sizeB + sizeA}}}));
+
+  // Extracting gives back the very files that went in.
+  const fs::path out = folder_.path() / "extracted";
+  const RunResult extract = RunTool({"extract", Arg(target_), "-o", Arg(out)});
+  ASSERT_EQ(extract.exitCode, 0) << extract.err;
+  EXPECT_EQ(extract.out, (out / "b.mnu").string() + "\n" + (out / "a.mnu").string() + "\n" +
+                             (out / "c.mnu").string() + "\n");
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(FileBytes(out / Menu(n).filename()), FileBytes(Menu(n))) << Menu(n);
+  }
+}
+
+TEST_F(BuildTest, ForceReplacesAnExistingApplication) {
+  PutFileBytes(target_, Bytes("an older build"));
+  const RunResult run = RunTool(BuildArguments({"--force", Arg(Menu(1))}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::uint8_t> built = FileBytes(target_);
+  EXPECT_TRUE(std::equal(playerTemplate_.begin(), playerTemplate_.end(), built.begin()));
+  const RunResult list = RunTool({"list", Arg(target_)});
+  EXPECT_EQ(ParseJson(list.out).array().size(), 1);
+}
+
+// autorun.sh starts the application from its own folder, with or without the executable bit.
+struct ScriptCase {
+  const char* name;
+  bool keepExecutableBit;
+};
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+class AutorunScriptTest : public BuildTest, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(AutorunScriptTest, StartsTheApplicationBesideIt) {
+  const char* loader = "/lib64/ld-linux-x86-64.so.2";
+  if (!GetParam().keepExecutableBit && !fs::exists(loader)) GTEST_SKIP() << "no " << loader;
+  // A program that still runs with a package behind it: a script stops reading at its exit,
+  // an ELF program ignores what follows its segments. The loader only starts ELF programs.
+  if (GetParam().keepExecutableBit) {
+    PutFileBytes(template_, Bytes("#!/bin/sh\necho \"started $* in $(pwd)\"\nexit 0\n"));
+  } else {
+    PutFileBytes(template_, FileBytes("/bin/echo"));
+  }
+  ASSERT_EQ(RunTool(BuildArguments({Arg(Menu(1))})).exitCode, 0);
+  if (!GetParam().keepExecutableBit) fs::permissions(target_, fs::perms(0644));
+
+  const RunResult run = RunProgram("/bin/sh", {Arg(disc_ / "autorun.sh"), "hello"}, folder_.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  if (GetParam().keepExecutableBit) {
+    EXPECT_EQ(run.out, "started hello in " + fs::canonical(disc_).string() + "\n");
+  } else {
+    EXPECT_EQ(run.out, "hello\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, AutorunScriptTest,
+                         ::testing::Values(ScriptCase{"Executable", true},
+                                           ScriptCase{"NotExecutable", false}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+// Each refusal: exit 1, a message naming the problem, no output and nothing written.
+struct RefusalCase {
+  const char* name;
+  // Prepares files in the scratch folder and returns the arguments after "build".
+  std::function<QStringList(const fs::path& folder)> setUp;
+  const char* message;  // %f stands for the scratch folder
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class BuildRefusalTest : public BuildTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(BuildRefusalTest, FailsWithAClearMessageAndWritesNothing) {
+  if (std::string(GetParam().name) == "NoTemplateBuiltIn" &&
+      core::ReadFramedTemplate(CORVALE_TOOL)) {
+    GTEST_SKIP() << "this corvale carries a player template";
+  }
+  const QStringList arguments = GetParam().setUp(folder_.path());
+  const bool existed = fs::exists(target_);
+  const std::vector<std::uint8_t> before = existed ? FileBytes(target_) : Bytes("");
+
+  const RunResult run = RunTool(QStringList{"build"} + arguments);
+  ASSERT_FALSE(run.crashed);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  std::string message = GetParam().message;
+  if (auto at = message.find("%f"); at != std::string::npos) {
+    message.replace(at, 2, folder_.path().string());
+  }
+  EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+
+  if (existed) {
+    EXPECT_EQ(FileBytes(target_), before);
+  } else {
+    EXPECT_FALSE(fs::exists(target_));
+  }
+  // Nothing else appears beside the target: no Autorun.inf, no autorun.sh, no partial file.
+  std::vector<fs::path> left;
+  for (const auto& entry : fs::directory_iterator(disc_)) left.push_back(entry.path());
+  EXPECT_EQ(left.size(), existed ? 1u : 0u);
+}
+
+// build -o disc/Start --template player.bin, then more.
+QStringList Usual(const fs::path& f, const QStringList& more) {
+  return QStringList{"-o", Arg(f / "disc/Start"), "--template", Arg(f / "player.bin")} + more;
+}
+
+const RefusalCase kRefusals[] = {
+    {"MissingMenu",
+     [](const fs::path& f) {
+       return Usual(f, {Arg(f / "menus/a.mnu"), Arg(f / "menus/nothere.mnu")});
+     },
+     "corvale: cannot open '%f/menus/nothere.mnu': No such file or directory\n"},
+    {"NotAMenu",
+     [](const fs::path& f) {
+       PutFileBytes(f / "menus/notes.mnu", Bytes("just some notes\n"));
+       return Usual(f, {Arg(f / "menus/a.mnu"), Arg(f / "menus/notes.mnu")});
+     },
+     "corvale: '%f/menus/notes.mnu' is not a menu file\n"},
+    {"Version6Menu",
+     [](const fs::path& f) {
+       PutFileBytes(f / "menus/old.mnu", Version6MenuBytes("Old"));
+       return Usual(f, {Arg(f / "menus/a.mnu"), Arg(f / "menus/old.mnu")});
+     },
+     "corvale: '%f/menus/old.mnu' is a version 6 menu; the player shows only version 8 and "
+     "later"},
+    {"DamagedMenu",
+     [](const fs::path& f) {
+       std::vector<std::uint8_t> bytes = FileBytes(f / "menus/c.mnu");
+       bytes.resize(bytes.size() / 2);
+       PutFileBytes(f / "menus/cut.mnu", bytes);
+       return Usual(f, {Arg(f / "menus/a.mnu"), Arg(f / "menus/cut.mnu")});
+     },
+     "corvale: '%f/menus/cut.mnu' is damaged: Error loading binary menu data."},
+    {"ExistingTarget",
+     [](const fs::path& f) {
+       PutFileBytes(f / "disc/Start", Bytes("a build to keep"));
+       return Usual(f, {Arg(f / "menus/a.mnu")});
+     },
+     "corvale: '%f/disc/Start' exists; give --force to replace it\n"},
+    {"UnknownDefault",
+     [](const fs::path& f) {
+       return Usual(f, {"--default", "z.mnu", Arg(f / "menus/a.mnu")});
+     },
+     "corvale: --default 'z.mnu' names none of the menus\n"},
+    {"SameNameTwice",
+     [](const fs::path& f) {
+       fs::create_directories(f / "menus/sub");
+       fs::copy_file(f / "menus/b.mnu", f / "menus/sub/A.MNU");
+       return Usual(f, {Arg(f / "menus/a.mnu"), Arg(f / "menus/sub/A.MNU")});
+     },
+     "have the same name 'A.MNU'; the player would only find the first\n"},
+    {"HundredMenus",
+     [](const fs::path& f) {
+       QStringList given;
+       for (int i = 0; i < 100; ++i) given << Arg(f / "menus/a.mnu");
+       return Usual(f, given);
+     },
+     "corvale: 100 menus given; a package holds at most 99\n"},
+    {"MissingTemplate",
+     [](const fs::path& f) {
+       return QStringList{"-o", Arg(f / "disc/Start"), "--template", Arg(f / "none.bin"),
+                          Arg(f / "menus/a.mnu")};
+     },
+     "corvale: cannot read the template '%f/none.bin': No such file or directory\n"},
+    {"EmptyTemplate",
+     [](const fs::path& f) {
+       PutFileBytes(f / "empty.bin", {});
+       return QStringList{"-o", Arg(f / "disc/Start"), "--template", Arg(f / "empty.bin"),
+                          Arg(f / "menus/a.mnu")};
+     },
+     "corvale: the template '%f/empty.bin' is empty\n"},
+    {"MissingTargetFolder",
+     [](const fs::path& f) {
+       return QStringList{"-o", Arg(f / "disc/no/Start"), "--template", Arg(f / "player.bin"),
+                          Arg(f / "menus/a.mnu")};
+     },
+     "Could not create the file:"},
+    {"NoTemplateBuiltIn",
+     [](const fs::path& f) {
+       return QStringList{"-o", Arg(f / "disc/Start"), Arg(f / "menus/a.mnu")};
+     },
+     "corvale: no player template is built into corvale; give one with --template FILE\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuildRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+}  // namespace
+}  // namespace corvale::testing::cli
