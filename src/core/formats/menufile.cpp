@@ -116,10 +116,9 @@ std::string BuildRegionString(const Bitmap& background, int paletteIndex) {
   return out;
 }
 
-int CountImageRecords(const TZVMenu& menu) {
+int CountImageRecords(const TZVMenu& menu, bool snapshot) {
   int count = 0;
-  const int last =
-      std::min({kMaxImageObject, menu.objectCount, static_cast<int>(menu.objects.size()) - 1});
+  const int last = LastImageObject(menu, snapshot);
   for (int n = 0; n <= last; ++n) {
     const TZVButton& object = menu.Object(n);
     if (n == 0 || object.kind == static_cast<std::int32_t>(ObjectKind::GraphicalButton)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,8 +47,15 @@ bool ReadMenuHeader(MenuStream& stream, MenuHeader& header);
 // "NULL" for a palette index below 1; otherwise the background's size and see-through runs.
 std::string BuildRegionString(const Bitmap& background, int paletteIndex);
 
-// Frames that the image records of a normal save would hold.
-int CountImageRecords(const TZVMenu& menu);
+// Menu files hold the frames of objects 0..100; undo snapshots, which only the editor reads back,
+// hold those of every object it admits, so no picture is lost on undo.
+inline int LastImageObject(const TZVMenu& menu, bool snapshot) {
+  const int last = std::min(menu.objectCount, static_cast<int>(menu.objects.size()) - 1);
+  return snapshot ? last : std::min(kMaxImageObject, last);
+}
+
+// Frames that the image records of a save (or a snapshot) hold.
+int CountImageRecords(const TZVMenu& menu, bool snapshot = false);
 
 struct MenuWriteOptions {
   StreamMode mode = StreamMode::Write;

@@ -205,14 +205,15 @@ class BodyReader {
 };
 
 void ReadImages(MenuStream& stream, TZVMenu& menu, const MenuHeader& header, bool raw,
-                MenuReadReport& report) {
+                bool snapshot, MenuReadReport& report) {
   for (int i = 0; i < header.imageCount; ++i) {
     BitmapFieldRecord record;
     if (!ReadBitmapField(stream, raw, record)) {
       report.imagesStopped = true;
       return;
     }
-    if (record.object < 0 || record.object > kMaxImageObject || record.state < 0 ||
+    const int lastObject = snapshot ? kMaxEditorObjects : kMaxImageObject;
+    if (record.object < 0 || record.object > lastObject || record.state < 0 ||
         record.state >= kImageStates || record.frame < 0 || record.frame > kMaxFileFrame) {
       stream.SetLoadError();
       report.imagesStopped = true;
@@ -222,7 +223,7 @@ void ReadImages(MenuStream& stream, TZVMenu& menu, const MenuHeader& header, boo
     if (record.object > menu.objectCount) continue;  // an object that was not kept
     TZVButton& object = menu.Object(record.object);
     const auto state = static_cast<ImageState>(record.state);
-    if (IsKind(object, ObjectKind::PlacedImage)) {
+    if (IsKind(object, ObjectKind::PlacedImage) && !snapshot) {
       // The last record of a placed image, its picture, ends up in frames 0 and 1.
       object.frames.Set(ImageState::Up, 0, record.picture);
     }
@@ -242,7 +243,7 @@ void ReadMenuBody(MenuStream& stream, TZVMenu& menu, const MenuHeader& header,
   report.objectsDropped = fileObjects - kept;
   menu.SetObjectCount(kept);
   if (header.imageCount > 0 && fileObjects > 0) {
-    const int last = std::min(kMaxImageObject, menu.objectCount);
+    const int last = LastImageObject(menu, options.snapshot);
     for (int n = 0; n <= last; ++n) menu.Object(n).frames.Clear();
   }
 
@@ -257,7 +258,7 @@ void ReadMenuBody(MenuStream& stream, TZVMenu& menu, const MenuHeader& header,
     }
   }
   // Snapshots and version 6 store raw pixels; the others deflate them.
-  ReadImages(stream, menu, header, options.snapshot || version == 6, report);
+  ReadImages(stream, menu, header, options.snapshot || version == 6, options.snapshot, report);
   report.endPosition = stream.Position();
 }
 

@@ -120,8 +120,7 @@ void WriteObject(FieldWriter& out, const TZVButton& object, bool snapshot) {
 // The same records, in the same order, that CountImageRecords counts.
 void WriteImages(MenuStream& stream, const TZVMenu& menu, bool raw) {
   const Bitmap placeholder(10, 10, PixelValue(128, 128, 128));
-  const int last =
-      std::min({kMaxImageObject, menu.objectCount, static_cast<int>(menu.objects.size()) - 1});
+  const int last = LastImageObject(menu, raw);
   for (int n = 0; n <= last; ++n) {
     const TZVButton& object = menu.Object(n);
     if (n == 0 || IsKind(object, ObjectKind::GraphicalButton)) {
@@ -134,7 +133,10 @@ void WriteImages(MenuStream& stream, const TZVMenu& menu, bool raw) {
       }
     } else if (IsKind(object, ObjectKind::PlacedImage)) {
       if (const Bitmap* picture = object.frames.Get(ImageState::Up, 1)) {
-        WriteBitmapField(stream, n, static_cast<int>(ImageState::Up), raw, placeholder, 0);
+        // A snapshot keeps the unscaled source that frame 0 holds while editing.
+        const Bitmap* source = raw ? object.frames.Get(ImageState::Up, 0) : nullptr;
+        WriteBitmapField(stream, n, static_cast<int>(ImageState::Up), raw,
+                         source != nullptr ? *source : placeholder, 0);
         WriteBitmapField(stream, n, static_cast<int>(ImageState::Up), raw, *picture, 1);
       }
     }
@@ -155,6 +157,16 @@ std::optional<std::string> WhyNotStorable(const TZVMenu& menu, const MenuWriteOp
            " pictures.";
   }
   if (options.snapshot) return std::nullopt;
+  for (int n = kMaxImageObject + 1; n <= menu.objectCount; ++n) {
+    const TZVButton& object = menu.Object(n);
+    if ((IsKind(object, ObjectKind::GraphicalButton) && !object.frames.Empty()) ||
+        (IsKind(object, ObjectKind::PlacedImage) && object.frames.HasFrame(ImageState::Up, 1))) {
+      return "object " + std::to_string(n) + " has pictures, and a menu file keeps pictures for " +
+             "the first " + std::to_string(kMaxImageObject) +
+             " objects only. Move it among the first " + std::to_string(kMaxImageObject) +
+             " objects or delete objects before it.";
+    }
+  }
   const Bitmap* background = menu.Background();
   if (background == nullptr) return std::string("it has no background picture.");
   if (menu.transparentColour >= 1 &&
@@ -178,7 +190,7 @@ bool WriteMenuFile(MenuStream& stream, TZVMenu& menu, const MenuWriteOptions& op
   const std::string path = std::string(folder) + std::string(fileName);
   const bool ableToCount = menu.objectCount >= 0 &&
                            menu.objects.size() >= static_cast<std::size_t>(menu.objectCount) + 1;
-  const int imageCount = options.skipImages || !ableToCount ? -1 : CountImageRecords(menu);
+  const int imageCount = options.skipImages || !ableToCount ? -1 : CountImageRecords(menu, options.snapshot);
   if (auto reason = WhyNotStorable(menu, options, imageCount)) {
     Tell(stream, "The menu " + path + " could not be saved: " + *reason);
     return false;

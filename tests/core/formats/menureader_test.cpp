@@ -59,7 +59,7 @@ TEST(ReadMenuBody, SnapshotOfEveryKindKeepsWhatItDoesNotCarry) {
   bool loadError = true;
   ASSERT_TRUE(fx::LoadMenuBytes(bytes, undone, snapshot, report, &loadError));
   EXPECT_FALSE(loadError);
-  TZVMenu expected = WithPlacedPicturesInFrameZero(menu);
+  TZVMenu expected = menu;
   expected.regionString = "null";
   EXPECT_TRUE(undone == expected);
 
@@ -219,6 +219,37 @@ TEST(ReadMenuHeader, RefusesWhatIsNoMenuOfVersionSixOrLater) {
       EXPECT_EQ(prompter.shown[0].caption, "Caption");
     }
   }
+}
+
+}  // namespace
+}  // namespace corvale::core
+
+namespace corvale::core {
+namespace {
+
+// Undo must give back every picture: those of objects after the 100th, which menu files cannot
+// hold, and a placed image's unscaled source in frame 0.
+TEST(ReadMenuBody, SnapshotKeepsPicturesMenuFilesCannotHold) {
+  TZVMenu menu = fx::MakeMenu(0);
+  menu.SetObjectCount(kMaxImageObject + 2);
+  for (int n = 1; n <= menu.objectCount; ++n) {
+    menu.Object(n) = fx::MakeObject(ObjectKind::WindowsButton, n);
+  }
+  menu.Object(kMaxImageObject + 1) = fx::MakeObject(ObjectKind::GraphicalButton, 101);
+  TZVButton& placed = menu.Object(kMaxImageObject + 2) = fx::MakeObject(ObjectKind::PlacedImage, 102);
+  placed.frames.Set(ImageState::Up, 0, fx::GradientPicture(9, 7, 77));
+  fx::ShrinkPictures(menu);
+
+  const auto bytes = fx::SaveMenuBytes(menu, fx::SnapshotOptions());
+  ASSERT_FALSE(bytes.empty());
+  TZVMenu undone = fx::MakeMenu(0);
+  MenuReadReport report;
+  bool loadError = true;
+  ASSERT_TRUE(fx::LoadMenuBytes(bytes, undone, {.snapshot = true}, report, &loadError));
+  EXPECT_FALSE(loadError);
+  EXPECT_EQ(report.imagesRead, CountImageRecords(menu, true));
+  EXPECT_TRUE(undone.Object(101).frames == menu.Object(101).frames);
+  EXPECT_TRUE(undone.Object(102).frames == menu.Object(102).frames);
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ TEST(WriteMenuFile, ImageRecordsFollowObjectStateAndFrameOrder) {
     for (const auto& r : records) order.emplace_back(r.object, r.state, r.frame);
     EXPECT_EQ(order, expected) << "snapshot " << snapshot;
     ASSERT_EQ(records.size(), expected.size());
-    EXPECT_EQ(records[8].picture, Bitmap(10, 10, PixelValue(128, 128, 128)));
+    // Menu files carry a placeholder; snapshots the unscaled source the editor holds there.
+    EXPECT_EQ(records[8].picture, snapshot ? *menu.Object(4).frames.Get(ImageState::Up, 0)
+                                           : Bitmap(10, 10, PixelValue(128, 128, 128)));
     EXPECT_EQ(records[9].picture, *menu.Object(4).frames.Get(ImageState::Up, 1));
     EXPECT_EQ(records[0].picture, *menu.Background());
   }
@@ -135,6 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
                                     }
                                   },
                                   true, "more than 32767 pictures"},
+                      RefusalCase{"PicturesBeyondTheFirst100Objects",
+                                  [](TZVMenu& m) {
+                                    m.SetObjectCount(kMaxImageObject + 1);
+                                    m.Object(kMaxImageObject + 1) =
+                                        fx::MakeObject(ObjectKind::GraphicalButton, 101);
+                                  },
+                                  false, "object 101 has pictures"},
                       RefusalCase{"BackgroundTooWideForTheShape",
                                   [](TZVMenu& m) {
                                     m.objects[0].frames.Set(ImageState::Up, 0, Bitmap(10000, 1));
