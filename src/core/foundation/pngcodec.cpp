@@ -43,6 +43,13 @@ struct DecodeState {
   std::vector<png_bytep> rows;
 };
 
+// Deflate shrinks data by about 1032 to 1 at the most: a picture whose filtered rows could not
+// come out of a file this size is a lie, refused before its rows are allocated.
+bool CompressedDataCanHold(std::uint64_t height, std::uint64_t rowBytes, std::size_t fileSize) {
+  constexpr std::uint64_t kMaxInflateRatio = 1032;
+  return height * (rowBytes + 1) <= std::uint64_t{fileSize} * kMaxInflateRatio + 1024;
+}
+
 bool DecodeInto(std::span<const std::uint8_t> data, DecodeState& state) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   if (png == nullptr) return false;
@@ -63,7 +70,8 @@ bool DecodeInto(std::span<const std::uint8_t> data, DecodeState& state) {
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
   if (width == 0 || height == 0 || width > kMaxPngSide || height > kMaxPngSide ||
-      std::uint64_t{width} * height > kMaxPngPixels) {
+      std::uint64_t{width} * height > kMaxPngPixels ||
+      !CompressedDataCanHold(height, png_get_rowbytes(png, info), data.size())) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ struct DecodeCase {
   Bytes rgba;
 };
 
+// Names the case in test names, listings and failure messages.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 class PngDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(PngDecode, GivesEightBitRgba) {
@@ -99,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {2, 1, 4, 3, {{0x01}}, {255, 0, 0, 0, 0, 255}, {0x40}},
                    {255, 0, 0, 0x40, 0, 0, 255, 255}},
         DecodeCase{"Interlaced", {1, 1, 8, 2, {{7, 8, 9}}, {}, {}, 1}, {7, 8, 9, 255}}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST(PngCodec, EncodeDecodeRoundTrip) {
   RgbaImage image;
@@ -155,6 +159,8 @@ TEST(PngCodec, DecodeRefusesDamagedOrAbsurdFiles) {
       {"BadBitDepth", MakePng({1, 1, 3, 0, {{0}}, {}, {}})},
       {"MissingRows", MakePng({2, 2, 8, 2, {{1, 2, 3, 4, 5, 6}}, {}, {}})},
       {"PaletteMissing", MakePng({1, 1, 8, 3, {{0}}, {}, {}})},
+      // A small file claiming 8192 x 8192 pixels is refused before its rows are allocated.
+      {"SizeBeyondItsData", MakePng({8192, 8192, 8, 6, {Bytes(8192 * 4)}, {}, {}})},
   };
   for (const auto& [name, bytes] : cases) {
     EXPECT_FALSE(DecodePng(bytes).has_value()) << name;
