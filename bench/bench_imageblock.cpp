@@ -1,15 +1,14 @@
 // Frames in and out of menu files: the field reader and writer next to plain zlib on the same
 // bytes, so the cost the field adds on top of zlib shows.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <zlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/foundation/fieldio.h"
 #include "core/foundation/imageblock.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -18,6 +17,7 @@ using corvale::core::BitmapFieldRecord;
 using corvale::core::MenuStream;
 using corvale::core::SilentPrompter;
 using corvale::core::StreamMode;
+using corvale::testing::ScratchFolder;
 
 constexpr std::int32_t kWidth = 800;
 constexpr std::int32_t kHeight = 600;
@@ -46,43 +46,24 @@ std::vector<std::uint8_t> PixelBytes() {
   return {p, p + Background().pixels.size() * 4};
 }
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "corvale-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern + "/";
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // The bytes of one frame field as a menu file holds it.
 std::vector<std::uint8_t> FieldBytes(bool raw) {
   ScratchFolder folder;
   SilentPrompter prompter;
   MenuStream stream(prompter, "Bench");
-  stream.OpenMenuStream("frame.bin", folder.path(), StreamMode::Write, false);
+  stream.OpenMenuStream("frame.bin", folder.Folder(), StreamMode::Write, false);
   WriteBitmapField(stream, 0, 0, raw, Background(), 0);
   stream.CloseMenuStream();
-  stream.OpenMenuStream("frame.bin", folder.path(), StreamMode::Read, false);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stream.Size()));
-  stream.ReadBytes(bytes.data(), bytes.size());
-  return bytes;
+  return corvale::testing::FileBytes(folder.path() / "frame.bin");
 }
 
 void BM_WriteBitmapFieldDeflated(benchmark::State& state) {
-  ScratchFolder folder;
+  ScratchFolder scratch;
+  const std::string folder = scratch.Folder();
   SilentPrompter prompter;
   MenuStream stream(prompter, "Bench");
   for (auto _ : state) {
-    stream.OpenMenuStream("frame.bin", folder.path(), StreamMode::Write, false);
+    stream.OpenMenuStream("frame.bin", folder, StreamMode::Write, false);
     WriteBitmapField(stream, 0, 0, false, Background(), 0);
     benchmark::DoNotOptimize(stream.CloseMenuStream());
   }
@@ -102,19 +83,21 @@ void BM_ZlibCompress2Level9(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibCompress2Level9)->Unit(benchmark::kMillisecond);
 
-void BM_ReadBitmapFieldDeflated(benchmark::State& state) {
-  const std::vector<std::uint8_t> bytes = FieldBytes(false);
+// Raw fields are a plain copy of the pixels; deflated ones inflate them.
+void BM_ReadBitmapField(benchmark::State& state, bool raw) {
+  const std::vector<std::uint8_t> bytes = FieldBytes(raw);
   SilentPrompter prompter;
   MenuStream stream(prompter, "Bench");
   BitmapFieldRecord record;
   for (auto _ : state) {
     stream.OpenMemory(bytes);
-    benchmark::DoNotOptimize(ReadBitmapField(stream, false, record));
+    benchmark::DoNotOptimize(ReadBitmapField(stream, raw, record));
   }
-  state.counters["compressed"] = static_cast<double>(bytes.size());
+  if (!raw) state.counters["compressed"] = static_cast<double>(bytes.size());
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
 }
-BENCHMARK(BM_ReadBitmapFieldDeflated)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadBitmapField, Deflated, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadBitmapField, Raw, true)->Unit(benchmark::kMicrosecond);
 
 void BM_ZlibUncompress(benchmark::State& state) {
   const std::vector<std::uint8_t> pixels = PixelBytes();
@@ -130,18 +113,5 @@ void BM_ZlibUncompress(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(pixels.size()));
 }
 BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond);
-
-void BM_ReadBitmapFieldRaw(benchmark::State& state) {
-  const std::vector<std::uint8_t> bytes = FieldBytes(true);
-  SilentPrompter prompter;
-  MenuStream stream(prompter, "Bench");
-  BitmapFieldRecord record;
-  for (auto _ : state) {
-    stream.OpenMemory(bytes);
-    benchmark::DoNotOptimize(ReadBitmapField(stream, true, record));
-  }
-  state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
-}
-BENCHMARK(BM_ReadBitmapFieldRaw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

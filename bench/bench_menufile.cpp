@@ -2,56 +2,39 @@
 // region string both ways. Targets: reading within 1.25 times the inflation of its frames,
 // writing within 1.1 times their compression at level 9.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/formats/menufile.h"
 #include "core/formats/regionstring.h"
 #include "core/foundation/utils.h"
+#include "support/menu_fixtures.h"
 
 namespace {
 
 using namespace corvale::core;
+namespace fx = corvale::testing::menus;
 
 constexpr int kPaletteIndex = 10;
 constexpr int kButtons = 8;
 
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
-  std::uint32_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return state_;
-  }
-
- private:
-  std::uint32_t state_;
-};
-
-std::uint8_t Clamp(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
-
 // Gradients with a fine grain and a faint diagonal weave, like a scanned or rendered picture.
 Bitmap Picture(int width, int height, std::uint32_t seed) {
   Bitmap picture(width, height);
-  Noise noise(seed);
-  const int r0 = static_cast<int>(noise.Next() % 120), g0 = static_cast<int>(noise.Next() % 120),
-            b0 = static_cast<int>(noise.Next() % 120);
+  fx::Noise noise(seed);
+  const int r0 = noise.Below(120), g0 = noise.Below(120), b0 = noise.Below(120);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const int grain = static_cast<int>(noise.Next() % 7) - 3;
+      const int grain = noise.Below(7) - 3;
       const int weave = ((x + y) / 3) % 4 == 0 ? 6 : 0;
-      picture.At(x, y) = PixelValue(Clamp(r0 + x * 100 / width + grain + weave),
-                                    Clamp(g0 + y * 100 / height + grain),
-                                    Clamp(b0 + (x + y) * 60 / (width + height) + grain - weave));
+      picture.At(x, y) =
+          PixelValue(fx::ClampByte(r0 + x * 100 / width + grain + weave),
+                     fx::ClampByte(g0 + y * 100 / height + grain),
+                     fx::ClampByte(b0 + (x + y) * 60 / (width + height) + grain - weave));
     }
   }
   return picture;
@@ -61,7 +44,7 @@ Bitmap Picture(int width, int height, std::uint32_t seed) {
 Bitmap Background() {
   const std::uint32_t clear = SwapRedBlue(QBColor(kPaletteIndex));
   Bitmap picture = Picture(800, 600, 1);
-  Noise noise(2);
+  fx::Noise noise(2);
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
       const bool border = x < 12 || y < 12 || x >= 788 || y >= 588;
@@ -69,8 +52,8 @@ Bitmap Background() {
     }
   }
   for (int hole = 0; hole < 60; ++hole) {
-    const int cx = static_cast<int>(noise.Next() % 800), cy = static_cast<int>(noise.Next() % 600);
-    const int r = 3 + static_cast<int>(noise.Next() % 12);
+    const int cx = noise.Below(800), cy = noise.Below(600);
+    const int r = 3 + noise.Below(12);
     for (int y = std::max(cy - r, 0); y <= std::min(cy + r, 599); ++y) {
       for (int x = std::max(cx - r, 0); x <= std::min(cx + r, 799); ++x) {
         if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) picture.At(x, y) = clear;
@@ -85,7 +68,8 @@ struct Fixture {
   std::vector<const Bitmap*> frames;  // background and the 24 button frames
   std::vector<std::uint8_t> fileBytes;
   std::vector<std::vector<std::uint8_t>> deflated;  // each frame at level 9
-  std::string folder;
+  fx::ScratchFolder scratch;
+  std::string folder = scratch.Folder();
 
   Fixture() {
     menu.title = "Benchmark";
@@ -118,18 +102,10 @@ struct Fixture {
       out.resize(length);
       deflated.push_back(std::move(out));
     }
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "corvale-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) folder = pattern + "/";
     SilentPrompter prompter;
     MenuStream stream(prompter, "Bench");
     WriteMenuFile(stream, menu, {}, folder, "bench.mnu");
-    std::ifstream in(folder + "bench.mnu", std::ios::binary);
-    fileBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  ~Fixture() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    fileBytes = fx::FileBytes(scratch.path() / "bench.mnu");
   }
 };
 

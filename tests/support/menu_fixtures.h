@@ -1,11 +1,6 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,44 +12,16 @@
 #include "core/foundation/pngcodec.h"
 #include "core/foundation/prompter.h"
 #include "core/foundation/utils.h"
+#include "support/temp_files.h"
 
 // Menus and pictures made in code for tests of anything that reads or writes menu files.
 // Header-only, so every test executable that links corvale_core can use it.
 namespace corvale::testing::menus {
 
-// A folder under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvale-menu-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  // With its trailing separator, as OpenMenuStream and the menu readers take it.
-  std::string Folder() const { return path_.string() + "/"; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void PutFileBytes(const std::filesystem::path& path,
-                         const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
+// The file helpers, reachable through this namespace like everything else menu tests use.
+using testing::FileBytes;
+using testing::PutFileBytes;
+using testing::ScratchFolder;
 
 // Deterministic pseudo-random numbers (a 32-bit xorshift), the same on every machine.
 class Noise {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,9 @@ struct TruncationCase {
   bool snapshot;
 };
 
+// Names the case in test names, listings and failure messages.
+void PrintTo(const TruncationCase& c, std::ostream* os) { *os << c.name; }
+
 class TruncatedMenu : public ::testing::TestWithParam<TruncationCase> {};
 
 // Every cut before the end byte loses something the reader needs.
@@ -128,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      true},
                       TruncationCase{"VersionSix", [] { return fx::OldMenuBytes(6); }, false},
                       TruncationCase{"VersionSeven", [] { return fx::OldMenuBytes(7); }, false}),
-    [](const ::testing::TestParamInfo<TruncationCase>& param) { return param.param.name; });
+    ::testing::PrintToStringParamName());
 
 // Random damage anywhere: the reader finishes, stays inside the bytes and keeps its limits.
 TEST(HostileMenu, DamagedBytesNeverLeadOutsideTheFile) {

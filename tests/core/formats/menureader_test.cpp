@@ -236,7 +236,8 @@ TEST(ReadMenuBody, SnapshotKeepsPicturesMenuFilesCannotHold) {
     menu.Object(n) = fx::MakeObject(ObjectKind::WindowsButton, n);
   }
   menu.Object(kMaxImageObject + 1) = fx::MakeObject(ObjectKind::GraphicalButton, 101);
-  TZVButton& placed = menu.Object(kMaxImageObject + 2) = fx::MakeObject(ObjectKind::PlacedImage, 102);
+  TZVButton& placed = menu.Object(kMaxImageObject + 2) =
+      fx::MakeObject(ObjectKind::PlacedImage, 102);
   placed.frames.Set(ImageState::Up, 0, fx::GradientPicture(9, 7, 77));
   fx::ShrinkPictures(menu);
 

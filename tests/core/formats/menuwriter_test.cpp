@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -94,6 +95,9 @@ struct RefusalCase {
   const char* reason;
 };
 
+// Names the case in test names, listings and failure messages.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 class WriteMenuFileRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(WriteMenuFileRefusal, SaysWhyAndWritesNothing) {
@@ -149,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     m.objects[0].frames.Set(ImageState::Up, 0, Bitmap(10000, 1));
                                   },
                                   false, "larger than 9999"}),
-    [](const ::testing::TestParamInfo<RefusalCase>& param) { return param.param.name; });
+    ::testing::PrintToStringParamName());
 
 TEST(WriteMenuFile, HugeBackgroundWithoutSeeThroughColourIsSaved) {
   TZVMenu menu = fx::MakeMenu(0);

@@ -8,19 +8,14 @@
 #include <vector>
 
 #include "core/formats/templateframe.h"
-#include "core/foundation/stream_helpers.h"
 #include "support/scripted_prompter.h"
+#include "support/temp_files.h"
 
 namespace corvale::core {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Concat;
-using testing::Le32;
-using testing::ReadFileBytes;
-using testing::ScriptedPrompter;
-using testing::TempFolder;
-using testing::WriteFileBytes;
+using namespace corvale::testing;
 
 constexpr const char* kCaption = "Autorun Corvale";
 
@@ -59,7 +54,7 @@ class PackageTest : public ::testing::Test {
   std::string Source(const std::string& relative, std::string_view content) {
     const fs::path path = folder_.path() / "src" / relative;
     fs::create_directories(path.parent_path());
-    WriteFileBytes(path, Bytes(content));
+    PutFileBytes(path, Bytes(content));
     return path.string();
   }
 
@@ -67,7 +62,7 @@ class PackageTest : public ::testing::Test {
   fs::path Target() const { return folder_.path() / "out" / "Menu"; }
   std::optional<std::vector<std::uint8_t>> TargetBytes() const {
     if (!fs::exists(Target())) return std::nullopt;
-    return ReadFileBytes(Target());
+    return FileBytes(Target());
   }
   std::size_t OutFileCount() const {
     return static_cast<std::size_t>(
@@ -96,7 +91,7 @@ class PackageTest : public ::testing::Test {
     return index;
   }
 
-  TempFolder folder_;
+  ScratchFolder folder_;
   ScriptedPrompter prompter_;
 };
 
@@ -115,7 +110,7 @@ TEST_F(PackageTest, LayoutAndOffsetsForSeveralCounts) {
     }
     if (fs::exists(Target())) prompter_.Answer(MessageAnswer::Yes);  // the previous case's
     ASSERT_TRUE(Build(playerTemplate, sources));
-    const auto file = ReadFileBytes(Target());
+    const auto file = FileBytes(Target());
 
     const auto head = Concat({Bytes("FPAK"), {2, 0, 0, 4, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0}});
     ASSERT_TRUE(std::equal(playerTemplate.begin(), playerTemplate.end(), file.begin()));
@@ -143,7 +138,7 @@ TEST_F(PackageTest, LayoutAndOffsetsForSeveralCounts) {
 TEST_F(PackageTest, OneMenuMatchesTheDocumentedOffsets) {
   const auto playerTemplate = PlayerTemplate(4096);
   ASSERT_TRUE(Build(playerTemplate, {Source("Start.mnu", "MENU"), ""}));
-  const auto file = ReadFileBytes(Target());
+  const auto file = FileBytes(Target());
   const std::size_t L = 4096;
   EXPECT_EQ(U32At(file, L + 19 + 256), L + 280);
   EXPECT_EQ(std::string(file.begin() + L + 279, file.begin() + L + 283), "MENU");
@@ -193,9 +188,9 @@ TEST_F(PackageTest, LookupFindsFirstMatchWithoutRegardToCase) {
 TEST_F(PackageTest, PaddedNameIsFoundAndUntrimmedRequestIsNot) {
   const auto playerTemplate = PlayerTemplate(64);
   const std::int64_t contentAt = 64 + 19 + 260;
-  WriteFileBytes(Target(), HandPackage(playerTemplate, 1,
-                                       {{"Sample.mnu" + std::string(246, ' '), contentAt + 1}},
-                                       Bytes("sample")));
+  PutFileBytes(Target(), HandPackage(playerTemplate, 1,
+                                     {{"Sample.mnu" + std::string(246, ' '), contentAt + 1}},
+                                     Bytes("sample")));
   MenuStream stream(prompter_, kCaption);
   const PackageIndex index = ReadIndex(stream);
   EXPECT_TRUE(index.PackageHasEntry("SAMPLE.MNU"));
@@ -238,7 +233,7 @@ TEST_F(PackageTest, FilesWithoutAPackageAreRefusedWithThePlayersMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFileBytes(Target(), c.file);
+    PutFileBytes(Target(), c.file);
     prompter_.shown.clear();
     MenuStream stream(prompter_, kCaption);
     PackageIndex index;
@@ -256,7 +251,7 @@ TEST_F(PackageTest, FilesWithoutAPackageAreRefusedWithThePlayersMessages) {
 TEST_F(PackageTest, DamagedTablesKeepWhatCanBeReadAndNeverSeekOutside) {
   const auto playerTemplate = PlayerTemplate(32);
   // Count byte 5 but two rows: the rows that exist are kept, the flag is set.
-  WriteFileBytes(Target(), HandPackage(playerTemplate, 5, {{"a.mnu", 40}, {"b.mnu", 41}}));
+  PutFileBytes(Target(), HandPackage(playerTemplate, 5, {{"a.mnu", 40}, {"b.mnu", 41}}));
   {
     MenuStream stream(prompter_, kCaption);
     PackageIndex index;
@@ -269,7 +264,7 @@ TEST_F(PackageTest, DamagedTablesKeepWhatCanBeReadAndNeverSeekOutside) {
   // 120 rows and a count of 120: the table stops at 100 entries.
   std::vector<std::pair<std::string, std::int64_t>> rows;
   for (int i = 0; i < 120; ++i) rows.push_back({"m" + std::to_string(i), 40});
-  WriteFileBytes(Target(), HandPackage(playerTemplate, 120, rows));
+  PutFileBytes(Target(), HandPackage(playerTemplate, 120, rows));
   {
     MenuStream stream(prompter_, kCaption);
     const PackageIndex index = ReadIndex(stream);
@@ -279,7 +274,7 @@ TEST_F(PackageTest, DamagedTablesKeepWhatCanBeReadAndNeverSeekOutside) {
   }
 
   // Stored offsets 0 and beyond the file: the table is kept, the look-up fails safely.
-  WriteFileBytes(Target(), HandPackage(playerTemplate, 2, {{"zero", 0}, {"far", 0x7FFFFFFF}}));
+  PutFileBytes(Target(), HandPackage(playerTemplate, 2, {{"zero", 0}, {"far", 0x7FFFFFFF}}));
   MenuStream stream(prompter_, kCaption);
   const PackageIndex index = ReadIndex(stream);
   ASSERT_TRUE(stream.OpenMenuStream(Target().string(), "", StreamMode::Read, false));
@@ -324,12 +319,12 @@ TEST_F(PackageTest, WriterRefusalsWriteNothing) {
 
 TEST_F(PackageTest, DeclinedOverwriteLeavesTheTargetUntouched) {
   const std::string menu = Source("Start.mnu", "menu");
-  WriteFileBytes(Target(), Bytes("old player"));
+  PutFileBytes(Target(), Bytes("old player"));
   for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Cancel}) {
     prompter_.shown.clear();
     prompter_.Answer(answer);
     EXPECT_FALSE(Build(PlayerTemplate(10), {menu}));
-    EXPECT_EQ(ReadFileBytes(Target()), Bytes("old player"));
+    EXPECT_EQ(FileBytes(Target()), Bytes("old player"));
     EXPECT_EQ(OutFileCount(), 1u);
     ASSERT_EQ(prompter_.shown.size(), 1u);
     EXPECT_EQ(prompter_.shown[0].text, kOverwriteQuestion);
@@ -339,7 +334,7 @@ TEST_F(PackageTest, DeclinedOverwriteLeavesTheTargetUntouched) {
   }
   prompter_.Answer(MessageAnswer::Yes);
   EXPECT_TRUE(Build(PlayerTemplate(10), {menu}));
-  EXPECT_EQ(ReadFileBytes(Target()).size(), 10u + 19 + 260 + 4 + 4);
+  EXPECT_EQ(FileBytes(Target()).size(), 10u + 19 + 260 + 4 + 4);
 }
 
 // A source whose reading fails after the target was opened: the half-built file is thrown away
@@ -347,10 +342,10 @@ TEST_F(PackageTest, DeclinedOverwriteLeavesTheTargetUntouched) {
 TEST_F(PackageTest, FailedSourceReadNeverLeavesAHalfWrittenTarget) {
   const std::string unreadable = "/proc/self/mem";  // a regular file whose start cannot be read
   if (!fs::is_regular_file(unreadable)) GTEST_SKIP() << "no " << unreadable;
-  WriteFileBytes(Target(), Bytes("old player"));
+  PutFileBytes(Target(), Bytes("old player"));
   prompter_.Answer(MessageAnswer::Yes);
   EXPECT_FALSE(Build(PlayerTemplate(5000), {Source("Start.mnu", "menu"), unreadable}));
-  EXPECT_EQ(ReadFileBytes(Target()), Bytes("old player"));
+  EXPECT_EQ(FileBytes(Target()), Bytes("old player"));
   EXPECT_EQ(OutFileCount(), 1u);
   ASSERT_EQ(prompter_.shown.size(), 2u);
   EXPECT_NE(prompter_.shown[1].text.find(unreadable), std::string::npos);
@@ -362,8 +357,8 @@ TEST_F(PackageTest, WritePackageTakesTheTemplateFromTheEditorFrame) {
   const fs::path playerFile = folder_.path() / "player";
   const fs::path editor = folder_.path() / "Autorun Corvale Menu Editor";
   const auto playerTemplate = PlayerTemplate(777);
-  WriteFileBytes(program, PlayerTemplate(1234));
-  WriteFileBytes(playerFile, playerTemplate);
+  PutFileBytes(program, PlayerTemplate(1234));
+  PutFileBytes(playerFile, playerTemplate);
   ASSERT_TRUE(AppendFramedTemplate(program.string(), playerFile.string(), editor.string()));
   const std::vector<std::string> sources = {Source("Start.mnu", "menu")};
 
@@ -371,10 +366,10 @@ TEST_F(PackageTest, WritePackageTakesTheTemplateFromTheEditorFrame) {
   WritePackage(stream, editor.string(), sources, Out(), "Menu");
   ASSERT_FALSE(stream.LoadError());
   ASSERT_TRUE(stream.CloseMenuStream());
-  const auto built = ReadFileBytes(Target());
+  const auto built = FileBytes(Target());
   fs::remove(Target());
   ASSERT_TRUE(Build(playerTemplate, sources));
-  EXPECT_EQ(built, ReadFileBytes(Target()));
+  EXPECT_EQ(built, FileBytes(Target()));
 
   struct Case {
     const char* what;

@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/foundation/stream_helpers.h"
+#include "support/temp_files.h"
 
 namespace corvale::core {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Concat;
-using testing::Le32;
-using testing::ReadFileBytes;
-using testing::TempFolder;
-using testing::WriteFileBytes;
+using namespace corvale::testing;
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
@@ -94,13 +90,13 @@ TEST(PayloadTest, BareFileNames) {
 
 // Build, extract, compare byte for byte; the installed copy ends in "INSTSTAT".
 TEST(PayloadTest, RoundTripReproducesEveryFile) {
-  TempFolder folder;
+  ScratchFolder folder;
   const auto payload = BuildPayload(kImage, kSelfName, ShippedFiles());
   ASSERT_TRUE(payload.has_value());
   const fs::path setup = folder.path() / "setup";
   const fs::path destination = folder.path() / "installed";
   fs::create_directories(destination);
-  WriteFileBytes(setup, *payload);
+  PutFileBytes(setup, *payload);
   EXPECT_EQ(ReadTrailerMarker(setup.string()), "INSREADY");
 
   const auto index = ReadPayloadIndex(*payload);
@@ -130,11 +126,11 @@ TEST(PayloadTest, RoundTripReproducesEveryFile) {
                                                     "Autorun Corvale Help.html", "Empty.txt",
                                                     "Men\xC3\xBC.txt"};
     EXPECT_EQ(created, expectedNames);
-    EXPECT_EQ(ReadFileBytes(destination / kSelfName), Concat({kImage, Bytes("INSTSTAT")}));
+    EXPECT_EQ(FileBytes(destination / kSelfName), Concat({kImage, Bytes("INSTSTAT")}));
     EXPECT_EQ(ReadTrailerMarker((destination / kSelfName).string()), "INSTSTAT");
     const auto files = ShippedFiles();
     for (std::size_t i = 0; i < files.size(); ++i) {
-      EXPECT_EQ(ReadFileBytes(destination / expectedNames[i + 1]), files[i].content);
+      EXPECT_EQ(FileBytes(destination / expectedNames[i + 1]), files[i].content);
     }
     EXPECT_NE(fs::status(destination / kSelfName).permissions() & fs::perms::owner_exec,
               fs::perms::none);
@@ -142,12 +138,12 @@ TEST(PayloadTest, RoundTripReproducesEveryFile) {
               fs::perms::none);
     EXPECT_EQ(FileCount(destination), 5u);
     // Spoil the copies, and put a link where one file goes: it is replaced, not followed.
-    WriteFileBytes(destination / "Empty.txt", Bytes("stale"));
-    WriteFileBytes(folder.path() / "outside", Bytes("keep"));
+    PutFileBytes(destination / "Empty.txt", Bytes("stale"));
+    PutFileBytes(folder.path() / "outside", Bytes("keep"));
     fs::remove(destination / "Autorun Corvale Help.html");
     fs::create_symlink(folder.path() / "outside", destination / "Autorun Corvale Help.html");
   }
-  EXPECT_EQ(ReadFileBytes(folder.path() / "outside"), Bytes("keep"));
+  EXPECT_EQ(FileBytes(folder.path() / "outside"), Bytes("keep"));
 }
 
 // Names that would reach outside the destination stop the extraction before anything exists.
@@ -161,10 +157,10 @@ TEST(PayloadTest, CraftedNamesAreRefusedBeforeAnythingIsWritten) {
     const auto asEntry = RawPayload(kSelfName, {good, RawEntry(name, Stored({}))});
     const auto asSelf = RawPayload(name, {good});
     for (const auto& payload : {asEntry, asSelf}) {
-      TempFolder folder;
+      ScratchFolder folder;
       const fs::path destination = folder.path() / "dest" / "inner";
       fs::create_directories(destination);
-      WriteFileBytes(folder.path() / "setup", payload);
+      PutFileBytes(folder.path() / "setup", payload);
       std::string error;
       EXPECT_FALSE(ExtractPayload((folder.path() / "setup").string(), destination.string(), nullptr,
                                   &error));
@@ -215,30 +211,30 @@ TEST(PayloadTest, InflateEntryGivesExactlyTheNamedLength) {
 }
 
 TEST(PayloadTest, DamagedEntryStopsWithItsName) {
-  TempFolder folder;
+  ScratchFolder folder;
   auto broken = Stored(Pattern(4000, 5));
   broken[20] ^= 0xFF;
-  WriteFileBytes(folder.path() / "setup",
-                 RawPayload(kSelfName, {RawEntry("first.txt", Stored(Bytes("one"))),
-                                        RawEntry("broken.bin", broken),
-                                        RawEntry("third.txt", Stored(Bytes("three")))}));
+  PutFileBytes(folder.path() / "setup",
+               RawPayload(kSelfName, {RawEntry("first.txt", Stored(Bytes("one"))),
+                                      RawEntry("broken.bin", broken),
+                                      RawEntry("third.txt", Stored(Bytes("three")))}));
   fs::create_directories(folder.path() / "dest");
   std::string error;
   EXPECT_FALSE(ExtractPayload((folder.path() / "setup").string(), (folder.path() / "dest").string(),
                               nullptr, &error));
   EXPECT_NE(error.find("broken.bin"), std::string::npos) << error;
-  EXPECT_EQ(ReadFileBytes(folder.path() / "dest" / "first.txt"), Bytes("one"));
+  EXPECT_EQ(FileBytes(folder.path() / "dest" / "first.txt"), Bytes("one"));
   EXPECT_FALSE(fs::exists(folder.path() / "dest" / "broken.bin"));
   EXPECT_FALSE(fs::exists(folder.path() / "dest" / "third.txt"));
 }
 
 TEST(PayloadTest, FilesWithoutAPayloadAreRefused) {
-  TempFolder folder;
+  ScratchFolder folder;
   const auto payload = *BuildPayload(kImage, kSelfName, ShippedFiles());
   const fs::path destination = folder.path() / "dest";
   fs::create_directories(destination);
   const fs::path installedCopy = folder.path() / "copy";
-  WriteFileBytes(installedCopy, Concat({kImage, Bytes("INSTSTAT")}));
+  PutFileBytes(installedCopy, Concat({kImage, Bytes("INSTSTAT")}));
   const std::vector<std::vector<std::uint8_t>> files = {
       Concat({kImage, Bytes("INSTSTAT")}),
       {},
@@ -246,14 +242,14 @@ TEST(PayloadTest, FilesWithoutAPayloadAreRefused) {
       Bytes("xxxxINSREADY"),
       Concat({Le32(0xFFFFFFF0), Bytes("INSREADY")})};
   for (const auto& bytes : files) {
-    WriteFileBytes(installedCopy, bytes);
+    PutFileBytes(installedCopy, bytes);
     std::string error;
     EXPECT_FALSE(ExtractPayload(installedCopy.string(), destination.string(), nullptr, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(FileCount(destination), 0u);
   }
   EXPECT_EQ(ReadTrailerMarker((folder.path() / "absent").string()), "");
-  WriteFileBytes(installedCopy, Bytes("short"));
+  PutFileBytes(installedCopy, Bytes("short"));
   EXPECT_EQ(ReadTrailerMarker(installedCopy.string()), "");
   EXPECT_FALSE(ExtractPayload((folder.path() / "absent").string(), destination.string(), nullptr));
 }

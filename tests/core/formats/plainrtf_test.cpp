@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace corvale::core {
@@ -15,6 +16,9 @@ struct RtfCase {
   PlainTextFormat format;
   std::string expected;
 };
+
+// Names the case in test names, listings and failure messages.
+void PrintTo(const RtfCase& c, std::ostream* os) { *os << c.name; }
 
 PlainTextFormat Format(std::string font, int size, std::uint32_t colour, TextAlignment alignment,
                        bool bold = false, bool italic = false, bool underline = false) {
@@ -73,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string(kHead) +
                     "\\fcharset0 Arial;}}{\\colortbl ;\\red0\\green0\\blue0;}\\viewkind4\\uc1"
                     "\\pard\\cf1\\f0\\fs3276 s\\par}"}),
-    [](const ::testing::TestParamInfo<RtfCase>& param) { return param.param.name; });
+    ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace corvale::core

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct BuildCase {
   std::string expected;
 };
 
+// Names the case in test names, listings and failure messages.
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
+
 class BuildRegionStringTest : public ::testing::TestWithParam<BuildCase> {};
 
 TEST_P(BuildRegionStringTest, GivesTheRunsOfTheSeeThroughPixels) {
@@ -69,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "00040004Y000200010003Y000400000004"},
         BuildCase{"WholePictureSeeThrough", {"..", ".."}, 15, "0002000200000002Y000200000002"},
         BuildCase{"EmptyPicture", {}, 10, "00000000"}),
-    [](const ::testing::TestParamInfo<BuildCase>& param) { return param.param.name; });
+    ::testing::PrintToStringParamName());
 
 TEST(BuildRegionString, ComparesAllFourBytesOfAPixel) {
   Bitmap picture(2, 1, SeeThroughPixel(10));
@@ -91,6 +95,9 @@ struct ParseCase {
   int height;
   std::vector<RegionRun> runs;
 };
+
+// Names the case in test names, listings and failure messages.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseRegionStringTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -129,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"RowZeroDropped", "00030002Y000000000001", true, 3, 2, {}},
         ParseCase{"EmptyRunDropped", "0003000200020002", true, 3, 2, {}},
         ParseCase{"BackwardsRunDropped", "0003000200020001", true, 3, 2, {}}),
-    [](const ::testing::TestParamInfo<ParseCase>& param) { return param.param.name; });
+    ::testing::PrintToStringParamName());
 
 TEST(RegionMask, TogglesEveryRunAgainstTheRectangle) {
   RegionShape shape = ParseRegionString("00040002000000020001000300020004Y000200000004");

@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/foundation/stream_helpers.h"
+#include "support/temp_files.h"
 
 namespace corvale::core {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Concat;
-using testing::Le32;
-using testing::ReadFileBytes;
-using testing::TempFolder;
-using testing::WriteFileBytes;
+using namespace corvale::testing;
 
 std::vector<std::uint8_t> Pattern(std::size_t size, std::uint8_t seed) {
   std::vector<std::uint8_t> bytes(size);
@@ -33,7 +29,7 @@ TEST(TemplateFrameTest, FramesAndReadsBackTheTemplate) {
     std::size_t templateSize;
   };
   const std::vector<Case> cases = {{3000, 2500}, {0, 10}, {10, 0}, {0, 0}, {(1 << 20) + 5, 70000}};
-  TempFolder folder;
+  ScratchFolder folder;
   const fs::path program = folder.path() / "program";
   const fs::path player = folder.path() / "player";
   const fs::path editor = folder.path() / "editor";
@@ -41,13 +37,13 @@ TEST(TemplateFrameTest, FramesAndReadsBackTheTemplate) {
     SCOPED_TRACE(c.programSize);
     const auto programBytes = Pattern(c.programSize, 1);
     const auto templateBytes = Pattern(c.templateSize, 2);
-    WriteFileBytes(program, programBytes);
-    WriteFileBytes(player, templateBytes);
+    PutFileBytes(program, programBytes);
+    PutFileBytes(player, templateBytes);
     std::string error;
     ASSERT_TRUE(AppendFramedTemplate(program.string(), player.string(), editor.string(), &error))
         << error;
-    EXPECT_EQ(ReadFileBytes(editor), Concat({programBytes, Marker(), templateBytes,
-                                             Le32(static_cast<std::int64_t>(c.programSize))}));
+    EXPECT_EQ(FileBytes(editor), Concat({programBytes, Marker(), templateBytes,
+                                         Le32(static_cast<std::int64_t>(c.programSize))}));
     EXPECT_NE(fs::status(editor).permissions() & fs::perms::owner_exec, fs::perms::none);
 
     FrameError why = FrameError::NoFrame;
@@ -73,11 +69,11 @@ TEST(TemplateFrameTest, FilesWithoutAFrameAreRefused) {
       {"marker offset plus one", Concat({program, Marker(), {9, 9}, Le32(101)})},
       {"wrong marker", Concat({program, {'A', 'P', 'E', 'X'}, Le32(100)})},
   };
-  TempFolder folder;
+  ScratchFolder folder;
   const fs::path file = folder.path() / "editor";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFileBytes(file, c.file);
+    PutFileBytes(file, c.file);
     FrameError why = FrameError::None;
     EXPECT_FALSE(ReadFramedTemplate(file.string(), &why).has_value());
     EXPECT_EQ(why, FrameError::NoFrame);
@@ -88,9 +84,9 @@ TEST(TemplateFrameTest, FilesWithoutAFrameAreRefused) {
 }
 
 TEST(TemplateFrameTest, AppendReportsFilesItCannotUse) {
-  TempFolder folder;
+  ScratchFolder folder;
   const fs::path present = folder.path() / "present";
-  WriteFileBytes(present, Pattern(10, 4));
+  PutFileBytes(present, Pattern(10, 4));
   const std::string absent = (folder.path() / "absent").string();
   struct Case {
     std::string program;

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,7 @@ namespace corvale::core {
 namespace {
 
 namespace fs = std::filesystem;
-using corvale::testing::ScriptedPrompter;
-using corvale::testing::TempFolder;
-using testing::ReadFileBytes;
-using testing::WriteFileBytes;
-using testing::WrittenBytes;
+using namespace corvale::testing;
 using Bytes = std::vector<std::uint8_t>;
 using Answer = MessageAnswer;
 
@@ -29,6 +26,9 @@ struct LayoutCase {
   std::function<void(MenuStream&)> write;
   Bytes bytes;
 };
+
+// Names the case in test names, listings and failure messages.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class FieldLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -52,10 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {4, 3, 0, 0, 0, 'H', 'i', 0xE9}},
         LayoutCase{"OtherTagAlone", [](MenuStream& s) { s.WriteField(9, 5, "x"); }, {9}},
         LayoutCase{"EndByte", [](MenuStream& s) { s.WriteEndByte(); }, {0}}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST(FieldIo, RoundTripThroughAFile) {
-  TempFolder folder;
+  ScratchFolder folder;
   ScriptedPrompter prompter;
   MenuStream stream(prompter, "Autorun Corvale");
   ASSERT_TRUE(stream.OpenMenuStream("menu.mnu", folder.Folder(), StreamMode::Write, true));
@@ -83,21 +83,9 @@ TEST(FieldIo, RoundTripThroughAFile) {
 
 enum class Reader { Bool, Int, Long, String };
 
-struct WrongTagCase {
-  const char* name;
-  Bytes bytes;
-  Reader reader;
-};
-
-class WrongTag : public ::testing::TestWithParam<WrongTagCase> {};
-
-// Only the tag is consumed, so the caller's next read sees the field's own length word.
-TEST_P(WrongTag, FlagsNeutralValueAndConsumesOnlyTheTag) {
-  const WrongTagCase& c = GetParam();
-  SilentPrompter prompter;
-  MenuStream stream(prompter, "Test");
-  stream.OpenMemory(c.bytes);
-  switch (c.reader) {
+// Reads one field with the reader and checks that it gives the neutral value of a refused read.
+void ExpectNeutralValue(MenuStream& stream, Reader reader) {
+  switch (reader) {
     case Reader::Bool:
       EXPECT_EQ(stream.ReadBool(), 0);
       break;
@@ -111,6 +99,26 @@ TEST_P(WrongTag, FlagsNeutralValueAndConsumesOnlyTheTag) {
       EXPECT_EQ(stream.ReadString(), "");
       break;
   }
+}
+
+struct WrongTagCase {
+  const char* name;
+  Bytes bytes;
+  Reader reader;
+};
+
+// Names the case in test names, listings and failure messages.
+void PrintTo(const WrongTagCase& c, std::ostream* os) { *os << c.name; }
+
+class WrongTag : public ::testing::TestWithParam<WrongTagCase> {};
+
+// Only the tag is consumed, so the caller's next read sees the field's own length word.
+TEST_P(WrongTag, FlagsNeutralValueAndConsumesOnlyTheTag) {
+  const WrongTagCase& c = GetParam();
+  SilentPrompter prompter;
+  MenuStream stream(prompter, "Test");
+  stream.OpenMemory(c.bytes);
+  ExpectNeutralValue(stream, c.reader);
   EXPECT_TRUE(stream.LoadError());
   EXPECT_EQ(stream.Position(), 1);
   EXPECT_EQ(stream.ReadI32(), LoadI32(c.bytes.data() + 1));
@@ -123,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongTagCase{"IntOverLong", {3, 4, 0, 0, 0, 7, 0, 0, 0}, Reader::Int},
                       WrongTagCase{"BoolOverInt", {2, 2, 0, 0, 0, 1, 0, 0, 0}, Reader::Bool},
                       WrongTagCase{"StringOverBitmap", {5, 1, 0, 0, 0, 0, 0, 0}, Reader::String}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST(FieldIo, StringLengthsAreDistrusted) {
   SilentPrompter prompter;
@@ -157,20 +165,7 @@ TEST(FieldIo, ReadPastTheEndGivesZerosAndStaysAtTheEnd) {
     SCOPED_TRACE(bytes.size());
     stream.ClearLoadError();
     stream.OpenMemory(bytes);
-    switch (reader) {
-      case Reader::Bool:
-        EXPECT_EQ(stream.ReadBool(), 0);
-        break;
-      case Reader::Int:
-        EXPECT_EQ(stream.ReadInt(), 0);
-        break;
-      case Reader::Long:
-        EXPECT_EQ(stream.ReadLong(), 0);
-        break;
-      case Reader::String:
-        EXPECT_EQ(stream.ReadString(), "");
-        break;
-    }
+    ExpectNeutralValue(stream, reader);
     EXPECT_TRUE(stream.LoadError());
     EXPECT_EQ(stream.Remaining(), 0);
   }
@@ -189,13 +184,16 @@ struct OverwriteCase {
   bool saved;
 };
 
+// Names the case in test names, listings and failure messages.
+void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
+
 class Overwrite : public ::testing::TestWithParam<OverwriteCase> {};
 
 TEST_P(Overwrite, AsksAndKeepsTheOldFileWhenDeclined) {
   const OverwriteCase& c = GetParam();
-  TempFolder folder;
+  ScratchFolder folder;
   const fs::path target = folder.path() / "menu.mnu";
-  WriteFileBytes(target, {'o', 'l', 'd'});
+  PutFileBytes(target, {'o', 'l', 'd'});
   if (c.readOnly) fs::permissions(target, fs::perms(0444));
   ScriptedPrompter prompter({c.answers.begin(), c.answers.end()});
   MenuStream stream(prompter, "Autorun Corvale Menu Editor");
@@ -213,10 +211,10 @@ TEST_P(Overwrite, AsksAndKeepsTheOldFileWhenDeclined) {
   if (opened) {
     stream.WriteField(2, 8);
     EXPECT_TRUE(stream.CloseMenuStream());
-    EXPECT_EQ(ReadFileBytes(target), (Bytes{2, 2, 0, 0, 0, 8, 0, 0, 0}));
+    EXPECT_EQ(FileBytes(target), (Bytes{2, 2, 0, 0, 0, 8, 0, 0, 0}));
     EXPECT_NE(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none);
   } else {
-    EXPECT_EQ(ReadFileBytes(target), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(FileBytes(target), (Bytes{'o', 'l', 'd'}));
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
@@ -246,25 +244,25 @@ INSTANTIATE_TEST_SUITE_P(
                       {Answer::Yes},
                       {kReadOnlyQuestion},
                       true}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST(FieldIo, FileAppearsOnlyWhenClosed) {
-  TempFolder folder;
+  ScratchFolder folder;
   SilentPrompter prompter;
   MenuStream stream(prompter, "Test");
   ASSERT_TRUE(stream.OpenMenuStream("new.mnu", folder.Folder(), StreamMode::Write, true));
   stream.WriteField(4, 0, "menu");
   EXPECT_FALSE(fs::exists(folder.path() / "new.mnu"));
   EXPECT_TRUE(stream.CloseMenuStream());
-  EXPECT_EQ(ReadFileBytes(folder.path() / "new.mnu"), (Bytes{4, 4, 0, 0, 0, 'm', 'e', 'n', 'u'}));
+  EXPECT_EQ(FileBytes(folder.path() / "new.mnu"), (Bytes{4, 4, 0, 0, 0, 'm', 'e', 'n', 'u'}));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 // A write that the file system refuses part way: the file size limit stands in for a full disc.
 TEST(FieldIo, FailedSaveLeavesTheOldFileIntact) {
-  TempFolder folder;
+  ScratchFolder folder;
   const fs::path target = folder.path() / "menu.mnu";
-  WriteFileBytes(target, {'o', 'l', 'd'});
+  PutFileBytes(target, {'o', 'l', 'd'});
   SilentPrompter prompter;
   MenuStream stream(prompter, "Test");
   ASSERT_TRUE(stream.OpenMenuStream("menu.mnu", folder.Folder(), StreamMode::Write, false));
@@ -283,14 +281,14 @@ TEST(FieldIo, FailedSaveLeavesTheOldFileIntact) {
 
   EXPECT_FALSE(closed);
   EXPECT_FALSE(stream.LastError().empty());
-  EXPECT_EQ(ReadFileBytes(target), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(FileBytes(target), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 TEST(FieldIo, FailedReplaceLeavesWhatStoodThere) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::create_directory(folder.path() / "menu.mnu");
-  WriteFileBytes(folder.path() / "menu.mnu" / "inside", {1});
+  PutFileBytes(folder.path() / "menu.mnu" / "inside", {1});
   SilentPrompter prompter;
   MenuStream stream(prompter, "Test");
   ASSERT_TRUE(stream.OpenMenuStream("menu.mnu", folder.Folder(), StreamMode::Write, false));
@@ -302,8 +300,8 @@ TEST(FieldIo, FailedReplaceLeavesWhatStoodThere) {
 }
 
 TEST(FieldIo, SavingThroughALinkKeepsTheLink) {
-  TempFolder folder;
-  WriteFileBytes(folder.path() / "real.mnu", {'o', 'l', 'd'});
+  ScratchFolder folder;
+  PutFileBytes(folder.path() / "real.mnu", {'o', 'l', 'd'});
   fs::create_symlink("real.mnu", folder.path() / "link.mnu");
   SilentPrompter prompter;
   MenuStream stream(prompter, "Test");
@@ -311,11 +309,11 @@ TEST(FieldIo, SavingThroughALinkKeepsTheLink) {
   stream.WriteEndByte();
   ASSERT_TRUE(stream.CloseMenuStream());
   EXPECT_TRUE(fs::is_symlink(folder.path() / "link.mnu"));
-  EXPECT_EQ(ReadFileBytes(folder.path() / "real.mnu"), Bytes{0});
+  EXPECT_EQ(FileBytes(folder.path() / "real.mnu"), Bytes{0});
 }
 
 TEST(FieldIo, ReadingWhatIsNoFileFails) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::create_directory(folder.path() / "folder.mnu");
   SilentPrompter prompter;
   MenuStream stream(prompter, "Test");

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,7 @@
 namespace corvale::core {
 namespace {
 
-using testing::Concat;
-using testing::Le32;
-using testing::WrittenBytes;
+using namespace corvale::testing;
 using Bytes = std::vector<std::uint8_t>;
 
 // A picture with every byte of its pixels in use, the fourth one included.
@@ -80,6 +79,9 @@ struct RoundTripCase {
   bool raw;
 };
 
+// Names the case in test names, listings and failure messages.
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
 class BitmapFieldRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(BitmapFieldRoundTrip, GivesBackEveryByte) {
@@ -114,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, BitmapFieldRoundTrip,
                                            RoundTripCase{"EmptyDeflated", 0, 0, false},
                                            RoundTripCase{"NoRowsDeflated", 5, 0, false},
                                            RoundTripCase{"NoColumnsRaw", 0, 3, true}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST(ImageBlock, WrongTagConsumesTwoBytes) {
   PngPicture png{1, 1, Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}};
@@ -147,6 +149,9 @@ struct ReadCase {
   Bytes bytes;
   bool ok;
 };
+
+// Names the case in test names, listings and failure messages.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 Bytes Deflated(std::int64_t width, std::int64_t height, std::int64_t u, const Bytes& zlib,
                std::int64_t extraC = 0) {
@@ -214,7 +219,7 @@ TEST_P(BitmapFieldRead, ChecksSizesBeforeTrustingThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, BitmapFieldRead, ::testing::ValuesIn(ReadCases()),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST(ImageBlock, DamagedBlockLeavesTheStreamAfterIt) {
   const Bytes good = Zlib(PixelBytes(Drawn(2, 2)));

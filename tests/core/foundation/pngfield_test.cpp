@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,7 @@
 namespace corvale::core {
 namespace {
 
-using testing::Concat;
-using testing::Le32;
-using testing::WrittenBytes;
+using namespace corvale::testing;
 using Bytes = std::vector<std::uint8_t>;
 
 PngPicture SmallPicture() {
@@ -63,6 +62,9 @@ struct PngReadCase {
   PngPicture expected;
 };
 
+// Names the case in test names, listings and failure messages.
+void PrintTo(const PngReadCase& c, std::ostream* os) { *os << c.name; }
+
 Bytes Field(std::int64_t width, std::int64_t height, std::int64_t size, const Bytes& data,
             Bytes reserved = {0, 0, 0, 0, 0, 0, 0}) {
   return Concat({{6}, reserved, Le32(width), Le32(height), Le32(size), data});
@@ -99,7 +101,7 @@ TEST_P(PngFieldRead, TrustsNoSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, PngFieldRead, ::testing::ValuesIn(PngReadCases()),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace corvale::core
