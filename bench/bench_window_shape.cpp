@@ -1,0 +1,74 @@
+// The window shape built from the see-through runs, against Qt's own floor for the same
+// rectangles (QRegion::setRects of the prepared list).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/formats/regionstring.h"
+#include "platform/windowshape.h"
+
+namespace {
+
+using corvale::core::RegionShape;
+
+// Every other pixel see-through: 400 runs on each of 600 rows, the worst case there is.
+RegionShape Checkerboard() {
+  RegionShape shape{800, 600, {}, true};
+  for (int y = 0; y < 600; ++y) {
+    for (int x = y % 2; x < 800; x += 2) shape.runs.push_back({y, x, x + 1});
+  }
+  return shape;
+}
+
+// A round window of 600 pixels across: the corners outside the circle are see-through.
+RegionShape Circle() {
+  RegionShape shape{600, 600, {}, true};
+  for (int y = 0; y < 600; ++y) {
+    const double dy = y + 0.5 - 300.0;
+    const double half = std::sqrt(std::max(0.0, 300.0 * 300.0 - dy * dy));
+    const int left = static_cast<int>(std::lround(300.0 - half));
+    const int right = static_cast<int>(std::lround(300.0 + half));
+    if (left > 0) shape.runs.push_back({y, 0, left});
+    if (right < 600) shape.runs.push_back({y, right, 600});
+  }
+  return shape;
+}
+
+void BM_RegionFromShape_Checkerboard(benchmark::State& state) {
+  const RegionShape shape = Checkerboard();
+  for (auto _ : state) benchmark::DoNotOptimize(corvale::platform::RegionFromShape(shape));
+  state.counters["runs"] = static_cast<double>(shape.runs.size());
+}
+BENCHMARK(BM_RegionFromShape_Checkerboard)->Unit(benchmark::kMillisecond);
+
+void BM_QtSetRects_Checkerboard(benchmark::State& state) {
+  const std::vector<QRect> rects = corvale::platform::ShapeRectangles(Checkerboard());
+  for (auto _ : state) {
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    benchmark::DoNotOptimize(region);
+  }
+  state.counters["rects"] = static_cast<double>(rects.size());
+}
+BENCHMARK(BM_QtSetRects_Checkerboard)->Unit(benchmark::kMillisecond);
+
+void BM_RegionFromShape_Circle600(benchmark::State& state) {
+  const RegionShape shape = Circle();
+  for (auto _ : state) benchmark::DoNotOptimize(corvale::platform::RegionFromShape(shape));
+}
+BENCHMARK(BM_RegionFromShape_Circle600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // QRegion needs no display, but keep Qt's start-up honest and headless.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
