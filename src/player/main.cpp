@@ -1,0 +1,53 @@
+#include <QApplication>
+
+#include "core/foundation/prompter.h"
+#include "platform/builtinsounds.h"
+#include "platform/executable.h"
+#include "platform/qtprompter.h"
+#include "platform/shell.h"
+#include "platform/soundplayer.h"
+#include "player/menuwindow.h"
+#include "player/platformsounds.h"
+
+using namespace corvale;
+
+int main(int argc, char** argv) {
+  // Placement and the window's outline need X11 (or XWayland).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(player::kApplicationTitle));
+  QApplication::setApplicationDisplayName(QString::fromLatin1(player::kApplicationTitle));
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  platform::QtPrompter prompter;
+  platform::SoundPlayer soundPlayer;
+  platform::BuiltInSounds builtIns;
+  if (!builtIns.Load()) {
+    prompter.ShowMessageBox(builtIns.error(), core::MessageKind::Error, core::MessageButtons::Ok,
+                            player::kApplicationTitle);
+    return 1;
+  }
+  player::PlatformSounds sounds(soundPlayer, builtIns);
+
+  player::PlayerEnvironment environment;
+  environment.executablePath = platform::ExecutablePath();
+  environment.volumeRoot = platform::VolumeRoot(environment.executablePath);
+  const QStringList arguments = QApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    environment.arguments.push_back(arguments[i].toStdString());
+  }
+  environment.sounds = &sounds;
+  player::TfrmMenuCls* window = nullptr;
+  environment.askText = [&window](std::string_view caption, std::string_view prompt,
+                                  std::string_view initial) {
+    return platform::AskText(window, caption, prompt, initial);
+  };
+  environment.shellExecute = platform::ShellExecute;
+  environment.processRunning = platform::ProcessRunning;
+  environment.endApplication = [] { QCoreApplication::quit(); };
+
+  player::TfrmMenuCls menuWindow(prompter, std::move(environment));
+  window = &menuWindow;
+  if (!menuWindow.Form_Load()) return 1;
+  return QApplication::exec();
+}

@@ -1,0 +1,365 @@
+#include <QApplication>
+#include <QDate>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QTime>
+#include <QTransform>
+
+#include "core/formats/menufile.h"
+#include "core/formats/regionstring.h"
+#include "core/foundation/cp1252.h"
+#include "core/foundation/utils.h"
+#include "core/player/caption.h"
+#include "core/player/placement.h"
+#include "platform/windowshape.h"
+#include "player/menuwindow.h"
+#include "player/pictures.h"
+
+namespace corvale::player {
+
+namespace {
+
+constexpr const char* kMenuCouldNotBeRead = "Menu could not be read.";
+constexpr const char* kNotVersion8 =
+    "Application Terminating\r\rInternal menu is not an Autorun Corvale Version 8 menu.\rYou "
+    "must save your menu in the Version 8 Menu Editor\rbefore compiling into your Autorun "
+    "Executable.";
+constexpr int kCloseDelayMs = 600;
+constexpr int kCaptionIntervalMs = 160;
+
+QString Text(const std::string& cp1252) {
+  return QString::fromStdString(core::Cp1252ToUtf8(cp1252));
+}
+
+QFont LabelFont(const core::FontSpec& spec, const QFont& fallback) {
+  QFont font = fallback;
+  if (!spec.name.empty()) font.setFamily(Text(spec.name));
+  if (spec.size > 0) font.setPointSize(spec.size);
+  font.setBold(spec.bold == -1);
+  font.setItalic(spec.italic == -1);
+  font.setUnderline(spec.underline == -1);
+  return font;
+}
+
+}  // namespace
+
+void TfrmMenuCls::LoadMenu(const std::string& name) {
+  activeObject_ = 0;
+  currentMenuName_ = name;
+  hide();
+
+  core::TZVMenu loaded;
+  if (!ReadMenuFromPackage(name, loaded)) return;
+  menu_ = std::move(loaded);
+  frameCache_.clear();
+  pixelRatio_ = devicePixelRatioF();
+
+  ApplySettings();
+  for (int n = 1; n <= menu_.objectCount; ++n) {
+    CreateObjectControls(n);
+    ApplyObject(n);
+  }
+  UpdateClock();
+  menBck_->SetPicture(FramePixmap(0, core::ImageState::Up, 0));
+  menBck_->move(0, 0);
+  PlaceWindow(menu_.screenPosition);
+  ApplyWindowRegion(1);
+  ShowObjects();
+
+  CountFrames();
+  show();
+  if (menu_.animationRate > 0) {
+    timer3_->start(menu_.animationRate);
+  } else {
+    timer3_->stop();
+  }
+  if (menu_.animateCaption != 0) {
+    timer4_->start(kCaptionIntervalMs);
+  } else {
+    timer4_->stop();
+  }
+  ProcessMessages();
+  ready_ = true;
+  ProcessMessages();
+  if (menu_.defaultButton > 0) ActivateObject(menu_.defaultButton);
+  ShowAccessory(-2);
+  ShowExpiryNotice();
+}
+
+bool TfrmMenuCls::ReadMenuFromPackage(const std::string& name, core::TZVMenu& menu) {
+  const auto refuse = [this](const char* text, core::MessageKind kind) {
+    stream_.CloseMenuStream();
+    prompter_.ShowMessageBox(text, kind, core::MessageButtons::Ok, messageCaption_);
+    hide();
+    CloseProgram();
+    return false;
+  };
+  // A damaged earlier menu leaves the flag set; each load starts clean.
+  stream_.ClearLoadError();
+  if (!stream_.OpenMenuStream(environment_.executablePath.string(), "", core::StreamMode::Read,
+                              false) ||
+      !package_.FindPackageEntry(stream_, name) || stream_.LoadError()) {
+    return refuse(kMenuCouldNotBeRead, core::MessageKind::Error);
+  }
+  core::MenuHeader header;
+  if (!core::ReadMenuHeader(stream_, header)) {
+    return refuse(kMenuCouldNotBeRead, core::MessageKind::Error);
+  }
+  DiscardObjectControls();
+  menu_ = core::TZVMenu();
+  frameCache_.clear();
+  if (header.major < core::kCurrentMenuMajor) {
+    return refuse(kNotVersion8, core::MessageKind::Information);
+  }
+  core::MenuReadOptions options;
+  options.maxObjects = core::kMaxPlayerObjects;
+  core::MenuReadReport report;
+  core::ReadMenuBody(stream_, menu, header, options, report);
+  stream_.CloseMenuStream();
+  if (stream_.LoadError()) {
+    prompter_.ShowMessageBox(core::kErrorLoadingMenuData, core::MessageKind::Warning,
+                             core::MessageButtons::Ok, "");
+  }
+  return true;
+}
+
+void TfrmMenuCls::DiscardObjectControls() {
+  for (std::size_t n = 1; n < objects_.size(); ++n) {
+    ObjectControls& controls = objects_[n];
+    // A handler of one of these controls may be running (a click that opened another menu):
+    // they lose their names and events now and go away once that handler has returned.
+    for (QWidget* control : {static_cast<QWidget*>(controls.winBtn.data()),
+                             static_cast<QWidget*>(controls.imgBtn.data()),
+                             static_cast<QWidget*>(controls.keyBtn.data())}) {
+      if (control == nullptr) continue;
+      control->removeEventFilter(this);
+      control->disconnect(this);
+      control->hide();
+      control->setObjectName(QString());
+      control->deleteLater();
+    }
+  }
+  objects_.resize(1);
+}
+
+void TfrmMenuCls::ApplySettings() {
+  const QString title = Text(menu_.title);
+  setWindowTitle(title);
+  QGuiApplication::setApplicationDisplayName(title);
+  caption_.SetTitle(menu_.title);
+
+  const core::AreaRect& area = menu_.accessoryArea;
+  accessoryArea_->setGeometry(Logical(area.left), Logical(area.top), Logical(area.width),
+                              Logical(area.height));
+  accessoryArea_->ClearPicture();
+  accessoryArea_->show();
+
+  const std::uint32_t colour = menu_.clockColour.Colour();
+  QPalette palette = timeLabel_->palette();
+  palette.setColor(QPalette::WindowText,
+                   QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                          static_cast<int>((colour >> 16) & 0xFF)));
+  timeLabel_->setPalette(palette);
+  dateLabel_->setPalette(palette);
+  timeLabel_->move(Logical(menu_.timeLabelPos.left), Logical(menu_.timeLabelPos.top));
+  dateLabel_->move(Logical(menu_.dateLabelPos.left), Logical(menu_.dateLabelPos.top));
+  timeLabel_->setFont(LabelFont(menu_.timeFont, font()));
+  dateLabel_->setFont(LabelFont(menu_.dateFont, font()));
+  timeLabel_->setVisible(menu_.showTime != 0);
+  dateLabel_->setVisible(menu_.showDate != 0);
+
+  seeThroughColour_ =
+      menu_.transparentColour >= 1 ? static_cast<int>(core::QBColor(menu_.transparentColour)) : -1;
+  accessoryAnimation_->move(Logical(menu_.accessoryAnimationPos.left),
+                            Logical(menu_.accessoryAnimationPos.top));
+  // The old menu's animation picture goes with it.
+  accessoryAnimation_->SetTag(0);
+  accessoryAnimation_->hide();
+}
+
+void TfrmMenuCls::CreateObjectControls(int n) {
+  if (static_cast<int>(objects_.size()) <= n) objects_.resize(static_cast<std::size_t>(n) + 1);
+  ObjectControls& controls = objects_[static_cast<std::size_t>(n)];
+  const QString number = QString::asprintf("%.3d", n);
+
+  auto* winBtn = new QPushButton(QStringLiteral("Button &%1").arg(n), this);
+  winBtn->setObjectName(QStringLiteral("WinBtn") + number);
+  winBtn->setFocusPolicy(Qt::StrongFocus);
+  winBtn->resize(97, 25);
+  winBtn->hide();
+  winBtn->setMouseTracking(true);
+  winBtn->installEventFilter(this);
+  connect(winBtn, &QPushButton::clicked, this,
+          [this, winBtn] { cmdButton_Click(ObjectNumber(winBtn)); });
+  winBtn->raise();
+
+  auto* imgBtn = new PictureBox(this, PictureBox::Fit::Stretch);
+  imgBtn->setObjectName(QStringLiteral("ImgBtn") + number);
+  imgBtn->hide();
+  imgBtn->setMouseTracking(true);
+  imgBtn->installEventFilter(this);
+
+  auto* keyBtn = new QPushButton(this);
+  keyBtn->setObjectName(QStringLiteral("KeyBtn") + number);
+  keyBtn->setFocusPolicy(Qt::StrongFocus);
+  keyBtn->setGeometry(-40, -40, 20, 20);
+  keyBtn->installEventFilter(this);
+  connect(keyBtn, &QPushButton::clicked, this,
+          [this, keyBtn] { btnShortcut_Click(ObjectNumber(keyBtn)); });
+  keyBtn->raise();
+  keyBtn->show();
+
+  controls.winBtn = winBtn;
+  controls.imgBtn = imgBtn;
+  controls.keyBtn = keyBtn;
+  controls.animation = core::ObjectAnimation();
+}
+
+void TfrmMenuCls::ApplyObject(int n) {
+  const core::TZVButton& object = menu_.Object(n);
+  ObjectControls& controls = objects_[static_cast<std::size_t>(n)];
+  const QPoint corner(Logical(object.left), Logical(object.top));
+  controls.imgBtn->move(corner);
+  controls.winBtn->move(corner);
+  controls.keyBtn->setText(QStringLiteral("&") + Text(object.shortcutKey));
+  if (object.kind == static_cast<int>(core::ObjectKind::WindowsButton)) {
+    controls.keyBtn->hide();
+    controls.winBtn->setText(Text(object.caption));
+  }
+  controls.winBtn->resize(std::max(0, Logical(object.width)), std::max(0, Logical(object.height)));
+  controls.imgBtn->resize(controls.winBtn->size());
+}
+
+void TfrmMenuCls::ShowObjects() {
+  using core::ObjectKind;
+  for (int n = 1; n <= menu_.objectCount; ++n) {
+    const core::TZVButton& object = menu_.Object(n);
+    ObjectControls& controls = objects_[static_cast<std::size_t>(n)];
+    switch (static_cast<ObjectKind>(object.kind)) {
+      case ObjectKind::GraphicalButton:
+        controls.imgBtn->SetPicture(FramePixmap(n, core::ImageState::Up, 0));
+        controls.imgBtn->show();
+        break;
+      case ObjectKind::WindowsButton:
+        controls.winBtn->show();
+        break;
+      case ObjectKind::TextButton:
+        controls.imgBtn->SetPicture(PngPixmap(object.objectImage));
+        controls.imgBtn->show();
+        break;
+      case ObjectKind::PlacedImage:
+        controls.imgBtn->SetPicture(FramePixmap(n, core::ImageState::Up, 1));
+        controls.imgBtn->show();
+        break;
+      case ObjectKind::PlacedText:
+      case ObjectKind::PlacedShape:
+        // Inert: the pointer passes through to the background.
+        controls.imgBtn->setAttribute(Qt::WA_TransparentForMouseEvents);
+        controls.winBtn->hide();
+        controls.keyBtn->hide();
+        controls.imgBtn->SetPicture(PngPixmap(object.objectImage));
+        controls.imgBtn->show();
+        break;
+    }
+  }
+}
+
+void TfrmMenuCls::PlaceWindow(int position) {
+  const QScreen* screen =
+      this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect screenRect = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+  const QSize size = menBck_->size();
+  const core::Point origin = core::PlaceWindowOrigin(
+      position, screenRect.width(), screenRect.height(), size.width(), size.height());
+  setGeometry(screenRect.left() + origin.left, screenRect.top() + origin.top, size.width(),
+              size.height());
+}
+
+void TfrmMenuCls::ApplyWindowRegion(int index) {
+  regionIndex_ = index;
+  if (!regionApplied_ && seeThroughColour_ == -1) return;
+  QRegion region;
+  if (seeThroughColour_ != -1) {
+    region = platform::RegionFromShape(core::ParseRegionString(menu_.regionString));
+    if (pixelRatio_ != 1.0)
+      region = QTransform::fromScale(1.0 / pixelRatio_, 1.0 / pixelRatio_).map(region);
+  } else {
+    region = QRegion(QRect(QPoint(0, 0), menBck_->size()));
+  }
+  setMask(region);
+  regionApplied_ = true;
+}
+
+void TfrmMenuCls::CloseProgram() {
+  hide();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    setGeometry(screen->geometry().width(), screen->geometry().height(), 0, 0);
+  }
+  timer2_->start(kCloseDelayMs);
+}
+
+void TfrmMenuCls::ShowExpiryNotice() {
+  const QDate today = QDate::currentDate();
+  if (!core::ExpiryNoticeDue(menu_.expiryYear, menu_.expiryMonth, menu_.expiryDay,
+                             menu_.expiryMessage, {today.year(), today.month(), today.day()})) {
+    return;
+  }
+  prompter_.ShowMessageBox(core::Cp1252ToUtf8(menu_.expiryMessage), core::MessageKind::Information,
+                           core::MessageButtons::Ok, "Expiration Information");
+}
+
+void TfrmMenuCls::UpdateClock() {
+  const QLocale locale = QLocale::system();
+  timeLabel_->setText(locale.toString(QTime::currentTime(), QLocale::LongFormat));
+  dateLabel_->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+  timeLabel_->adjustSize();
+  dateLabel_->adjustSize();
+}
+
+TfrmMenuCls::ObjectControls* TfrmMenuCls::Controls(int n) {
+  if (n < 1 || n >= static_cast<int>(objects_.size())) return nullptr;
+  return &objects_[static_cast<std::size_t>(n)];
+}
+
+const TfrmMenuCls::ObjectControls* TfrmMenuCls::Controls(int n) const {
+  if (n < 1 || n >= static_cast<int>(objects_.size())) return nullptr;
+  return &objects_[static_cast<std::size_t>(n)];
+}
+
+QPushButton* TfrmMenuCls::WindowButton(int n) const {
+  const ObjectControls* controls = Controls(n);
+  return controls != nullptr ? controls->winBtn.data() : nullptr;
+}
+
+PictureBox* TfrmMenuCls::ImageControl(int n) const {
+  const ObjectControls* controls = Controls(n);
+  return controls != nullptr ? controls->imgBtn.data() : nullptr;
+}
+
+QPushButton* TfrmMenuCls::ShortcutButton(int n) const {
+  const ObjectControls* controls = Controls(n);
+  return controls != nullptr ? controls->keyBtn.data() : nullptr;
+}
+
+QPixmap TfrmMenuCls::FramePixmap(int n, core::ImageState state, int frame) const {
+  if (n < 0 || n > menu_.objectCount) return {};
+  const auto key = std::make_tuple(n, static_cast<int>(state), frame);
+  if (auto found = frameCache_.find(key); found != frameCache_.end()) return found->second;
+  const core::Bitmap* picture = menu_.Object(n).frames.Get(state, frame);
+  if (picture == nullptr) return {};
+  QPixmap pixmap = ScreenPixmap(FrameImage(*picture), pixelRatio_);
+  frameCache_.emplace(key, pixmap);
+  return pixmap;
+}
+
+QPixmap TfrmMenuCls::PngPixmap(const core::PngPicture& picture) const {
+  return ScreenPixmap(PngImage(picture), pixelRatio_);
+}
+
+int TfrmMenuCls::Logical(int pixels) const {
+  return pixelRatio_ == 1.0 ? pixels : qRound(pixels / pixelRatio_);
+}
+
+}  // namespace corvale::player

@@ -1,0 +1,128 @@
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "core/foundation/cp1252.h"
+#include "core/player/soundfiles.h"
+#include "player/menuwindow.h"
+
+namespace corvale::player {
+
+void TfrmMenuCls::Timer1_Timer() { UpdateClock(); }
+
+void TfrmMenuCls::Timer2Timer() {
+  timer2_->stop();
+  ProcessMessages();
+  close();
+  EndApplication();
+}
+
+void TfrmMenuCls::EndApplication() {
+  if (ending_) return;
+  ending_ = true;
+  if (environment_.endApplication) environment_.endApplication();
+}
+
+void TfrmMenuCls::Timer3_Timer() {
+  AnimateFrames();
+  ProcessMessages();
+}
+
+void TfrmMenuCls::Timer4_Timer() {
+  const QString rotated = QString::fromStdString(core::Cp1252ToUtf8(caption_.Tick(menu_.title)));
+  setWindowTitle(rotated);
+  QGuiApplication::setApplicationDisplayName(rotated);
+  update();
+  ProcessMessages();
+}
+
+void TfrmMenuCls::Timer5Timer() {
+  timer5_->stop();
+  LaunchButton(pendingCommand_);
+}
+
+void TfrmMenuCls::tmrARstr_Timer() {
+  if (environment_.processRunning && environment_.processRunning(launchedProcess_)) return;
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  tmrARstr_->stop();
+  activateWindow();
+  setFocus();
+}
+
+void TfrmMenuCls::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  ProcessMessages();
+  if (auto file = core::FirstExistingSound(core::ExitSoundCandidates(sourceFolder_), drives_)) {
+    PlaySoundFile(*file, true);
+  } else if (menu_.builtInSounds != 0) {
+    PlayBuiltInSound(5);
+  }
+}
+
+void TfrmMenuCls::closeEvent(QCloseEvent* event) {
+  Form_Unload();
+  event->accept();
+  // Closed by the system (the task bar): the run ends now. The menu's own ways out end it
+  // through Timer2.
+  if (!timer2_->isActive()) EndApplication();
+}
+
+bool TfrmMenuCls::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+  if (watched == menBck_ && mouse != nullptr) {
+    const QPoint position = mouse->position().toPoint();
+    if (type == QEvent::MouseButtonPress) {
+      if (mouse->button() == Qt::RightButton) {
+        popupMenu_->popup(mouse->globalPosition().toPoint());
+        return true;
+      }
+      MenBck_MouseDown(mouse->button(), position);
+    } else if (type == QEvent::MouseMove) {
+      MenBck_MouseMove(position);
+    } else if (type == QEvent::MouseButtonRelease) {
+      MenBck_MouseUp();
+    }
+    return false;
+  }
+  if ((watched == accessoryArea_ || watched == accessoryAnimation_) && mouse != nullptr) {
+    if (type == QEvent::MouseMove) {
+      MenBck_MouseMove(static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint()));
+    }
+    return false;
+  }
+  const QString name = watched->objectName();
+  const int n = ObjectNumber(watched);
+  if (n < 1) return QWidget::eventFilter(watched, event);
+  if (name.startsWith(QLatin1String("ImgBtn")) && mouse != nullptr) {
+    if (type == QEvent::MouseButtonPress) picButton_MouseDown(n);
+    if (type == QEvent::MouseMove) picButton_MouseMove(n);
+    if (type == QEvent::MouseButtonRelease) picButton_MouseUp(n, mouse->position().toPoint());
+    return false;
+  }
+  const bool windowButton = name.startsWith(QLatin1String("WinBtn"));
+  const bool shortcutButton = name.startsWith(QLatin1String("KeyBtn"));
+  if (!windowButton && !shortcutButton) return QWidget::eventFilter(watched, event);
+  if (type == QEvent::FocusIn) {
+    if (windowButton) {
+      cmdButton_GotFocus(n);
+    } else {
+      btnShortcut_GotFocus(n);
+    }
+  } else if (type == QEvent::MouseMove && windowButton) {
+    cmdButton_MouseMove(n);
+  } else if (type == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (btnShortcutKeyPress(n, key)) return true;
+    return windowButton ? cmdButton_KeyDown(n, key) : btnShortcutKeyDown(n, key);
+  } else if (type == QEvent::KeyRelease && windowButton) {
+    cmdButton_KeyUp(n, static_cast<QKeyEvent*>(event)->key());
+  }
+  return false;
+}
+
+}  // namespace corvale::player
