@@ -26,6 +26,10 @@ struct ModeCase {
   std::vector<int> shown;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out) {
+  *out << AnimationModeCaption(static_cast<std::int32_t>(c.mode));
+}
+
 class AnimationModes : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(AnimationModes, StepsThroughThreeFramesAfterFrameZero) {

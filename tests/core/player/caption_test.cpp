@@ -34,6 +34,11 @@ struct ExpiryCase {
   bool due;
 };
 
+void PrintTo(const ExpiryCase& c, std::ostream* out) {
+  *out << "expiry " << c.year << "-" << c.month << "-" << c.day << " today " << c.today.year << "-"
+       << c.today.month << "-" << c.today.day;
+}
+
 class ExpiryNotice : public ::testing::TestWithParam<ExpiryCase> {};
 
 TEST_P(ExpiryNotice, ComparesYearMonthAndDayStrictly) {

@@ -11,6 +11,8 @@ struct PlacementCase {
   int top;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << "position " << c.position; }
+
 // A 444 x 288 background on a 1024 x 768 screen.
 class PlacementTable : public ::testing::TestWithParam<PlacementCase> {};
 
