@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/sample_command.h"
 #include "cli/tool_prompter.h"
 #include "core/version.h"
 
@@ -21,6 +22,7 @@ constexpr const char* kToolHelp =
     "  build -o TARGET MENU.mnu...        Build an autorun application from menus.\n"
     "  list AUTORUN                       List the menus packed in an autorun application.\n"
     "  extract AUTORUN [NAME...] -o DIR   Write packed menus back as .mnu files.\n"
+    "  sample -o DIR                      Write a sample menu set to try the player with.\n"
     "\n"
     "Options:\n"
     "  -h, --help     Show this help.\n"
@@ -35,10 +37,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"info", RunInfo},
-    {"build", RunBuild},
-    {"list", RunList},
-    {"extract", RunExtract},
+    {"info", RunInfo},       {"build", RunBuild},   {"list", RunList},
+    {"extract", RunExtract}, {"sample", RunSample},
 };
 
 }  // namespace

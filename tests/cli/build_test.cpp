@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <functional>
+#include <optional>
 
 #include "cli/crafted_files.h"
 #include "cli/tool_runner.h"
@@ -108,6 +109,31 @@ TEST_F(BuildTest, ForceReplacesAnExistingApplication) {
   EXPECT_EQ(ParseJson(list.out).array().size(), 1);
 }
 
+TEST_F(BuildTest, WithoutTemplateCarriesThePlayerFramedIntoTheTool) {
+  const std::vector<std::uint8_t> player = FileBytes(CORVALE_PLAYER);
+  ASSERT_FALSE(player.empty());
+  const std::optional<std::vector<std::uint8_t>> framed = core::ReadFramedTemplate(CORVALE_TOOL);
+  ASSERT_TRUE(framed.has_value());
+  EXPECT_TRUE(*framed == player);
+
+  const RunResult run = RunTool({"build", "-o", Arg(target_), Arg(Menu(1)), Arg(Menu(2))});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::uint8_t> built = FileBytes(target_);
+  ASSERT_GT(built.size(), player.size() + 4);
+  EXPECT_TRUE(std::equal(player.begin(), player.end(), built.begin()));
+  EXPECT_EQ(core::LoadU32(built.data() + built.size() - 4), player.size() + 1);
+  EXPECT_TRUE(IsExecutable(target_));
+
+  const RunResult list = RunTool({"list", Arg(target_)});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  const qint64 contents = static_cast<qint64>(player.size()) + 19 + 2 * 260;
+  EXPECT_EQ(ParseJson(list.out).array(),
+            (QJsonArray{
+                QJsonObject{{"name", "a.mnu"}, {"offset", contents}},
+                QJsonObject{{"name", "b.mnu"},
+                            {"offset", contents + static_cast<qint64>(fs::file_size(Menu(1)))}}}));
+}
+
 // autorun.sh starts the application from its own folder, with or without the executable bit.
 struct ScriptCase {
   const char* name;
@@ -149,22 +175,20 @@ struct RefusalCase {
   const char* name;
   // Prepares files in the scratch folder and returns the arguments after "build".
   std::function<QStringList(const fs::path& folder)> setUp;
-  const char* message;  // %f stands for the scratch folder
+  const char* message;    // %f stands for the scratch folder
+  bool unframed = false;  // run the program before the player was framed into it
 };
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class BuildRefusalTest : public BuildTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(BuildRefusalTest, FailsWithAClearMessageAndWritesNothing) {
-  if (std::string(GetParam().name) == "NoTemplateBuiltIn" &&
-      core::ReadFramedTemplate(CORVALE_TOOL)) {
-    GTEST_SKIP() << "this corvale carries a player template";
-  }
   const QStringList arguments = GetParam().setUp(folder_.path());
   const bool existed = fs::exists(target_);
   const std::vector<std::uint8_t> before = existed ? FileBytes(target_) : Bytes("");
 
-  const RunResult run = RunTool(QStringList{"build"} + arguments);
+  const RunResult run = RunProgram(GetParam().unframed ? CORVALE_UNFRAMED_TOOL : CORVALE_TOOL,
+                                   QStringList{"build"} + arguments);
   ASSERT_FALSE(run.crashed);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
@@ -265,7 +289,7 @@ const RefusalCase kRefusals[] = {
      [](const fs::path& f) {
        return QStringList{"-o", Arg(f / "disc/Start"), Arg(f / "menus/a.mnu")};
      },
-     "corvale: no player template is built into corvale; give one with --template FILE\n"},
+     "corvale: no player template is built into corvale; give one with --template FILE\n", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BuildRefusalTest, ::testing::ValuesIn(kRefusals),

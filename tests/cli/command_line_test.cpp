@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"build", "-h"}, "Usage: corvale build [options] -o TARGET MENU.mnu..."},
         HelpCase{{"list", "--help"}, "Usage: corvale list [options] AUTORUN"},
         HelpCase{{"extract", "--help"},
-                 "Usage: corvale extract [options] AUTORUN [NAME...] -o DIR"}));
+                 "Usage: corvale extract [options] AUTORUN [NAME...] -o DIR"},
+        HelpCase{{"sample", "--help"}, "Usage: corvale sample [options] -o DIR"}));
 
 struct UsageCase {
   QStringList arguments;
@@ -70,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"build", "-o", "Start"}, "build needs at least one menu"},
                       UsageCase{{"list"}, "list reads exactly one autorun application"},
                       UsageCase{{"extract", "Start"}, "extract needs the folder to write into"},
-                      UsageCase{{"extract", "-o", "out"}, "extract needs an autorun"}));
+                      UsageCase{{"extract", "-o", "out"}, "extract needs an autorun"},
+                      UsageCase{{"sample"}, "sample needs the folder to write: -o DIR"},
+                      UsageCase{{"sample", "-o", "out", "extra"}, "sample takes no arguments"}));
 
 }  // namespace
 }  // namespace corvale::testing::cli

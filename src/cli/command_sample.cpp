@@ -1,0 +1,109 @@
+// corvale sample -o DIR: a sample menu set, main.mnu and sub.mnu, and the readme.txt a button of
+// it opens.
+#include <QGuiApplication>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/sample_command.h"
+#include "cli/sample_menus.h"
+#include "cli/tool_files.h"
+#include "cli/tool_prompter.h"
+#include "core/formats/menufile.h"
+#include "core/foundation/fieldio.h"
+
+namespace corvale::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr CommandHelp kSampleHelp{
+    "sample", "[options] -o DIR",
+    "Writes a sample menu set into DIR (made when missing): main.mnu, which shows every kind of\n"
+    "object, the sub-menu sub.mnu, and readme.txt, which a button of main.mnu opens. Existing\n"
+    "files of those names are replaced only with --force."};
+
+// Qt's notes about the desktop session (no XDG_RUNTIME_DIR, ...) mean nothing for pictures
+// drawn off screen; only its errors are passed on.
+void QtErrorsOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) PrintError(message.toStdString());
+}
+
+// Text needs a QGuiApplication; the pictures are drawn off screen, so no display is needed.
+std::unique_ptr<QGuiApplication> DrawingApplication() {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QtErrorsOnly);
+  static int argc = 1;
+  static char name[] = "corvale";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+bool WriteMenu(core::TZVMenu menu, const fs::path& folder, const char* name) {
+  ToolPrompter prompter;
+  prompter.SetSubject((folder / name).string());
+  core::MenuStream stream(prompter, "corvale");
+  core::MenuWriteOptions options;
+  return core::WriteMenuFile(stream, menu, options, folder.string() + "/", name);
+}
+
+}  // namespace
+
+int RunSample(const QStringList& arguments) {
+  QCommandLineParser parser;
+  const QCommandLineOption outputOption({"o", "output"}, "The folder to write the menus into.",
+                                        "DIR");
+  const QCommandLineOption forceOption({"f", "force"}, "Replace files that exist.");
+  parser.addOption(outputOption);
+  parser.addOption(forceOption);
+  if (auto status = ParseCommandLine(parser, arguments, kSampleHelp)) return *status;
+  if (!parser.isSet(outputOption) || parser.value(outputOption).isEmpty()) {
+    return UsageError(kSampleHelp, "sample needs the folder to write: -o DIR");
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return UsageError(kSampleHelp, "sample takes no arguments besides -o DIR");
+  }
+
+  const fs::path folder = HostPath(parser.value(outputOption));
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder)) {
+    PrintError("cannot make the folder '" + folder.string() + "'" +
+               (ec ? ": " + ec.message() : ""));
+    return kExitFailure;
+  }
+  const std::vector<fs::path> files{folder / sample::kMainMenuName, folder / sample::kSubMenuName,
+                                    folder / sample::kReadmeName};
+  if (!parser.isSet(forceOption)) {
+    for (const fs::path& file : files) {
+      if (fs::exists(file)) {
+        PrintError("'" + file.string() + "' exists; give --force to replace it");
+        return kExitFailure;
+      }
+    }
+  }
+
+  const auto application = DrawingApplication();
+  if (!WriteMenu(sample::MakeMainMenu(), folder, sample::kMainMenuName) ||
+      !WriteMenu(sample::MakeSubMenu(), folder, sample::kSubMenuName)) {
+    return kExitFailure;
+  }
+  const std::string readme = sample::ReadmeText();
+  std::string error;
+  if (!WriteFileReplacing(files[2],
+                          {reinterpret_cast<const std::uint8_t*>(readme.data()), readme.size()},
+                          fs::perms(0644), error)) {
+    PrintError("cannot write '" + files[2].string() + "': " + error);
+    return kExitFailure;
+  }
+  std::string written;
+  for (const fs::path& file : files) written += file.string() + "\n";
+  return WriteOutput(written) ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace corvale::cli
