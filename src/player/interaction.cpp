@@ -133,7 +133,9 @@ void TfrmMenuCls::picButton_MouseUp(int n, QPoint position) {
   if (image == nullptr) return;
   if (position.x() > 0 && position.x() < image->width() && position.y() > 0 &&
       position.y() < image->height()) {
-    LaunchButton(currentIndex_);
+    // The button pressed and released is the one to run. The current object is normally the
+    // same, but focus that arrives with the window's activation can move it in between.
+    LaunchButton(n);
   }
 }
 

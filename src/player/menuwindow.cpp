@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -35,6 +36,19 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+// Start-up measurements (CORVALE_EXIT_ON_FIRST_PAINT): the run ends as soon as the window's
+// first frame has been painted and flushed, skipping the teardown.
+class FirstPaintExit : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { std::_Exit(0); });
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -74,6 +88,9 @@ TfrmMenuCls::TfrmMenuCls(core::Prompter& prompter, PlayerEnvironment environment
 
   random_.seed(
       static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  if (qEnvironmentVariableIsSet("CORVALE_EXIT_ON_FIRST_PAINT")) {
+    installEventFilter(new FirstPaintExit(this));
+  }
 }
 
 TfrmMenuCls::~TfrmMenuCls() = default;
@@ -193,6 +210,9 @@ void TfrmMenuCls::CreateBaseControls() {
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setAutoFillBackground(false);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The window paints the button face, whose text role would otherwise win over the clock
+    // colour the menu sets.
+    label->setForegroundRole(QPalette::WindowText);
     label->hide();
   }
   timer1_->start(kClockIntervalMs);

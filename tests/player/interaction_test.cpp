@@ -91,6 +91,19 @@ TEST_F(Interaction, ARunsOnlyWhenReleasedInsideTheButton) {
   EXPECT_TRUE(Window().isVisible());
 }
 
+// Clicking into an inactive window hands the focus back to a shortcut button between the
+// pointer's arrival and the release; the click still belongs to the button pressed.
+TEST_F(Interaction, FocusArrivingWithTheWindowDoesNotRedirectAClick) {
+  PictureBox* image = Window().ImageControl(3);
+  QTest::mouseMove(&Window(), Centre(image));
+  ASSERT_EQ(Window().CurrentIndex(), 3);
+  QTest::mousePress(image, Qt::LeftButton, {}, QPoint(30, 15));
+  QFocusEvent focusBack(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(Window().ShortcutButton(1), &focusBack);
+  QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(30, 15));
+  EXPECT_EQ(LaunchedFiles(), std::vector<std::string>{"file3.txt"});
+}
+
 TEST_F(Interaction, ArrowKeysWalkTheObjectsAndWrap) {
   Window().ShortcutButton(2)->setFocus();
   EXPECT_EQ(Window().CurrentIndex(), 2);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTimer>
 
 #include "core/formats/regionstring.h"
@@ -107,6 +108,18 @@ TEST(LoadMenu, ReadsSettingsIntoTheFixedControls) {
   EXPECT_EQ(time->pos(), QPoint(11, 12));
   EXPECT_EQ(date->pos(), QPoint(13, 14));
   EXPECT_EQ(time->palette().color(QPalette::WindowText), QColor(255, 128, 7));
+  // The clock is drawn in that colour, not just told it.
+  const QImage drawn = time->grab().toImage();
+  int inClockColour = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QColor c = drawn.pixelColor(x, y);
+      if (c.alpha() > 200 && c.red() > 200 && c.green() > 90 && c.green() < 170 && c.blue() < 60) {
+        ++inClockColour;
+      }
+    }
+  }
+  EXPECT_GT(inClockColour, 5);
   EXPECT_TRUE(time->font().bold());
   EXPECT_TRUE(date->font().italic());
   EXPECT_FALSE(time->text().isEmpty());
