@@ -115,6 +115,10 @@ bool EncodeInto(const RgbaImage& image, std::vector<std::uint8_t>& out,
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Rendered texts and shapes are large flat or smoothly shaded areas: one cheap filter and a
+  // fast level compress them nearly as well as libpng's exhaustive defaults, several times faster.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_level(png, 3);
   png_write_info(png, info);
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
