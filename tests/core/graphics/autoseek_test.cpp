@@ -1,0 +1,255 @@
+#include "core/graphics/autoseek.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/graphics/autoseek_reference.h"
+#include "core/graphics/colourdistance.h"
+#include "support/menu_fixtures.h"
+
+namespace corvale::core {
+namespace {
+
+using testing::graphics::Outcome;
+using testing::graphics::Reference;
+using testing::menus::GradientPicture;
+using testing::menus::Noise;
+
+TBmpArray Grid(const Bitmap& picture) {
+  TBmpArray grid;
+  grid.bitmap = picture;
+  GridFromBitmap(grid);
+  return grid;
+}
+
+Bitmap Cut(const Bitmap& picture, int left, int top, int width, int height) {
+  Bitmap part(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) part.At(x, y) = picture.At(left + x, top + y);
+  }
+  return part;
+}
+
+void Paste(Bitmap& picture, const Bitmap& part, int left, int top) {
+  for (int y = 0; y < part.height; ++y) {
+    for (int x = 0; x < part.width; ++x) picture.At(left + x, top + y) = part.At(x, y);
+  }
+}
+
+Outcome Fast(const TBmpArray& background, const TBmpArray& button) {
+  Outcome out;
+  out.result =
+      AutoSeekSearch(background, button, [&out](int percent) { out.progress.push_back(percent); });
+  return out;
+}
+
+void ExpectSame(const Outcome& fast, const Outcome& reference, const std::string& what) {
+  EXPECT_EQ(fast.result.left, reference.result.left) << what;
+  EXPECT_EQ(fast.result.top, reference.result.top) << what;
+  EXPECT_EQ(fast.result.bestMean, reference.result.bestMean) << what;  // bit for bit
+  EXPECT_EQ(fast.result.exact, reference.result.exact) << what;
+  EXPECT_EQ(fast.progress, reference.progress) << what;
+}
+
+struct SeekCase {
+  std::string name;
+  Bitmap background;
+  Bitmap button;
+  int left, top;
+  bool exact;
+};
+
+SeekCase CutAt(int left, int top) {
+  Bitmap background = GradientPicture(120, 100, 7);
+  return {"CutAt" + std::to_string(left) + "_" + std::to_string(top),
+          background,
+          Cut(background, left, top, 20, 16),
+          left,
+          top,
+          true};
+}
+
+SeekCase TwoTwins(bool sameColumn) {
+  Bitmap background = GradientPicture(90, 90, 11);
+  const Bitmap button = GradientPicture(14, 12, 99);
+  Paste(background, button, sameColumn ? 30 : 50, sameColumn ? 60 : 20);
+  Paste(background, button, 30, sameColumn ? 25 : 40);
+  return {sameColumn ? "TwinsUpperWins" : "TwinsLeftWins",
+          background,
+          button,
+          30,
+          sameColumn ? 25 : 40,
+          true};
+}
+
+// A noisy button (channels below 100) and a noisy background holding two copies of it: a
+// fair one at (2, 5), every pixel 10 off, and at (50, 5) one that is exact except for a bad
+// start of the given shape. Its total is better, but its running mean passes the fair one's
+// early on, so it is given up.
+SeekCase BadStart(const std::string& name, int firstBadColumn, int badColumns, int badRows,
+                  std::uint32_t offset) {
+  Noise noise(41);
+  Bitmap button(40, 10);
+  for (auto& pixel : button.pixels) pixel = noise.Next() % 100 | (noise.Next() % 100) << 8;
+  Bitmap background(100, 30);
+  for (auto& pixel : background.pixels) pixel = noise.Next() & 0xFFFFFF;
+  Bitmap fair = button, badStart = button;
+  for (auto& pixel : fair.pixels) pixel += 10u << 16;
+  for (int x = firstBadColumn; x < firstBadColumn + badColumns; ++x) {
+    for (int y = 0; y < badRows; ++y) badStart.At(x, y) += offset << 16;
+  }
+  Paste(background, fair, 2, 5);
+  Paste(background, badStart, 50, 5);
+  return {name, background, button, 2, 5, false};
+}
+
+void PrintTo(const SeekCase& c, std::ostream* out) { *out << c.name; }
+
+class AutoSeekCases : public ::testing::TestWithParam<SeekCase> {};
+
+TEST_P(AutoSeekCases, PlacesTheButtonAsDesigned) {
+  const SeekCase& c = GetParam();
+  const TBmpArray background = Grid(c.background), button = Grid(c.button);
+  const Outcome fast = Fast(background, button);
+  EXPECT_EQ(fast.result.left, c.left);
+  EXPECT_EQ(fast.result.top, c.top);
+  EXPECT_EQ(fast.result.exact, c.exact);
+  ExpectSame(fast, Reference(background, button), c.name);
+}
+
+const Bitmap kEdgeBackground = GradientPicture(80, 60, 3);
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, AutoSeekCases,
+    ::testing::Values(
+        CutAt(37, 52), CutAt(0, 0), CutAt(99, 83), TwoTwins(false), TwoTwins(true),
+        // The button as large as the background, or larger: no place, stays at 0, 0.
+        SeekCase{"AsLargeAsBackground", kEdgeBackground, kEdgeBackground, 0, 0, false},
+        SeekCase{"LargerThanBackground", GradientPicture(20, 20, 1), GradientPicture(30, 10, 2), 0,
+                 0, false},
+        // Only one column or one row of places.
+        SeekCase{"SingleColumn", kEdgeBackground, Cut(kEdgeBackground, 0, 9, 79, 8), 0, 9, true},
+        SeekCase{"SingleRow", kEdgeBackground, Cut(kEdgeBackground, 44, 0, 10, 59), 44, 0, true},
+        // Given up after the first six columns: 30 off in columns 0-6. Given up inside column
+        // 6 only: 100 off in its rows 0-6 lifts the running mean there (700 / 67 > 10) but no
+        // longer at the column's end (700 / 70).
+        BadStart("BadStartIsGivenUp", 0, 7, 10, 30),
+        BadStart("BadPatchInAColumnIsGivenUp", 6, 1, 7, 100),
+        // Black against white everywhere is a mean of 100: never below the start.
+        SeekCase{"BlackOnWhite", Bitmap(40, 30, 0xFFFFFF), Bitmap(9, 8, 0), 0, 0, false}),
+    [](const ::testing::TestParamInfo<SeekCase>& param) { return param.param.name; });
+
+TEST(AutoSeek, ButtonAtTheUntriedLastColumnGoesToTheBestOtherPlace) {
+  const Bitmap picture = GradientPicture(70, 50, 21);
+  const TBmpArray background = Grid(picture);
+  const TBmpArray button = Grid(Cut(picture, 70 - 12, 20, 12, 10));
+  const Outcome fast = Fast(background, button);
+  EXPECT_FALSE(fast.result.exact);
+  EXPECT_LT(fast.result.left, 70 - 12);
+  EXPECT_GT(fast.result.bestMean, 0.0);
+  ExpectSame(fast, Reference(background, button), "last column");
+}
+
+TEST(AutoSeek, ProgressRisesInStepsOfMoreThanFourPercent) {
+  const TBmpArray background = Grid(GradientPicture(140, 30, 5));
+  const TBmpArray button = Grid(GradientPicture(10, 10, 6));
+  const Outcome fast = Fast(background, button);
+  ASSERT_FALSE(fast.progress.empty());
+  EXPECT_EQ(fast.progress.back(), 100);
+  for (std::size_t i = 1; i < fast.progress.size(); ++i) {
+    EXPECT_GT(fast.progress[i], fast.progress[i - 1] + 4);
+  }
+  ExpectSame(fast, Reference(background, button), "progress");
+}
+
+TEST(AutoSeek, ColourDistanceSumMatchesPixelByPixel) {
+  Noise noise(17);
+  std::vector<std::uint32_t> a(64), b(64);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    a[i] = noise.Next() & 0xFFFFFF;
+    b[i] = noise.Next() & 0xFFFFFF;
+  }
+  for (std::size_t count = 0; count <= a.size(); ++count) {
+    std::uint64_t expected = 0;
+    for (std::size_t i = 0; i < count; ++i) expected += std::uint64_t(ColourDistance(a[i], b[i]));
+    EXPECT_EQ(ColourDistanceSum(a.data() + 64 - count, b.data(), count), [&] {
+      std::uint64_t shifted = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        shifted += std::uint64_t(ColourDistance(a[64 - count + i], b[i]));
+      }
+      return shifted;
+    }()) << count;
+    EXPECT_EQ(ColourDistanceSum(a.data(), b.data(), count), expected) << count;
+  }
+}
+
+// Pictures that make close calls likely: few colours, flat areas, a cut with a little noise.
+Bitmap RandomPicture(Noise& noise, int width, int height) {
+  Bitmap picture(width, height);
+  const int kind = noise.Below(5);
+  std::uint32_t palette[3];
+  for (auto& colour : palette) colour = noise.Next() & 0xFFFFFF;
+  if (noise.Below(4) == 0) palette[1] = palette[0] ^ 0x010101;  // differences of 3
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t value = 0;
+      switch (kind) {
+        case 0:
+          value = noise.Next();
+          break;  // fourth byte too: it must not count
+        case 1:
+          value = palette[noise.Below(2)];
+          break;
+        case 2:
+          value = palette[((x / 3) + (y / 2)) % 3];
+          break;
+        case 3:
+          value = palette[0];
+          break;
+        default:
+          value = GradientPicture(width, height, 77).At(x, y);
+          break;
+      }
+      picture.At(x, y) = value;
+    }
+  }
+  return picture;
+}
+
+TEST(AutoSeek, FastSearchGivesTheReferenceResultOnRandomPictures) {
+  Noise noise(2024);
+  for (int round = 0; round < 1500; ++round) {
+    const int bw = 1 + noise.Below(48), bh = 1 + noise.Below(40);
+    const int cw = 1 + noise.Below(std::min(bw, 18)), ch = 1 + noise.Below(std::min(bh, 18));
+    Bitmap background = RandomPicture(noise, bw, bh);
+    Bitmap button = RandomPicture(noise, cw, ch);
+    const int kind = noise.Below(4);
+    if (kind == 0) {
+      // One flat colour against another, with a patch of the button's colour: running means
+      // that equal the best exactly except for rounding.
+      const std::uint32_t colour = noise.Next() & 0xFFFFFF;
+      background = Bitmap(bw, bh, colour ^ (noise.Next() & 0x070707));
+      button = Bitmap(cw, ch, colour);
+      const int px = noise.Below(bw), py = noise.Below(bh);
+      const int pw = 1 + noise.Below(bw - px), ph = 1 + noise.Below(bh - py);
+      Paste(background, Bitmap(pw, ph, colour), px, py);
+    } else if (kind == 1) {
+      // Cut from the background, maybe with a few pixels nudged: near ties.
+      button = Cut(background, noise.Below(bw - cw + 1), noise.Below(bh - ch + 1), cw, ch);
+      for (int k = noise.Below(4); k > 0; --k) {
+        button.At(noise.Below(cw), noise.Below(ch)) ^= 1u << noise.Below(24);
+      }
+    }
+    const TBmpArray backgroundGrid = Grid(background), buttonGrid = Grid(button);
+    ExpectSame(Fast(backgroundGrid, buttonGrid), Reference(backgroundGrid, buttonGrid),
+               "round " + std::to_string(round) + ": " + std::to_string(bw) + "x" +
+                   std::to_string(bh) + " / " + std::to_string(cw) + "x" + std::to_string(ch));
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace corvale::core
