@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/render_commands.h"
 #include "cli/sample_command.h"
 #include "cli/tool_prompter.h"
 #include "core/version.h"
@@ -23,6 +24,8 @@ constexpr const char* kToolHelp =
     "  list AUTORUN                       List the menus packed in an autorun application.\n"
     "  extract AUTORUN [NAME...] -o DIR   Write packed menus back as .mnu files.\n"
     "  sample -o DIR                      Write a sample menu set to try the player with.\n"
+    "  render MENU.mnu -o PREVIEW.png     Draw a menu as the player shows it.\n"
+    "  rerender MENU.mnu [-o OUT.mnu]     Draw a menu's texts and shapes again and save it.\n"
     "\n"
     "Options:\n"
     "  -h, --help     Show this help.\n"
@@ -37,8 +40,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"info", RunInfo},       {"build", RunBuild},   {"list", RunList},
-    {"extract", RunExtract}, {"sample", RunSample},
+    {"info", RunInfo},         {"build", RunBuild},   {"list", RunList},
+    {"extract", RunExtract},   {"sample", RunSample}, {"render", RunRender},
+    {"rerender", RunRerender},
 };
 
 }  // namespace

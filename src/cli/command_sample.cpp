@@ -1,6 +1,5 @@
 // corvale sample -o DIR: a sample menu set, main.mnu and sub.mnu, and the readme.txt a button of
 // it opens.
-#include <QGuiApplication>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/drawing_application.h"
 #include "cli/sample_command.h"
 #include "cli/sample_menus.h"
 #include "cli/tool_files.h"
@@ -27,22 +27,6 @@ constexpr CommandHelp kSampleHelp{
     "Writes a sample menu set into DIR (made when missing): main.mnu, which shows every kind of\n"
     "object, the sub-menu sub.mnu, and readme.txt, which a button of main.mnu opens. Existing\n"
     "files of those names are replaced only with --force."};
-
-// Qt's notes about the desktop session (no XDG_RUNTIME_DIR, ...) mean nothing for pictures
-// drawn off screen; only its errors are passed on.
-void QtErrorsOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) PrintError(message.toStdString());
-}
-
-// Text needs a QGuiApplication; the pictures are drawn off screen, so no display is needed.
-std::unique_ptr<QGuiApplication> DrawingApplication() {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(QtErrorsOnly);
-  static int argc = 1;
-  static char name[] = "corvale";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 bool WriteMenu(core::TZVMenu menu, const fs::path& folder, const char* name) {
   ToolPrompter prompter;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <utility>
 
+#include "cli/menu_rerender.h"
 #include "cli/sample_pictures.h"
 #include "core/formats/plainrtf.h"
 #include "core/foundation/utils.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int kSeeThroughIndex = 13;
 const QColor kInk(236, 244, 255);
 const QColor kCaptionInk(255, 236, 140);
+// Depth of the drop shadow under every text.
+constexpr int kAccessoryShadow = 2;
 
 // What every object of a menu shares: the background it is drawn over, and the accessory
 // area its descriptive text is rendered for.
@@ -38,11 +41,9 @@ std::string Rtf(const std::string& text, const QColor& colour, int pointSize = 1
 
 QColor SeeThroughColour() { return FromColourValue(core::QBColor(kSeeThroughIndex)); }
 
-// The accessory text of an object and its picture at the accessory area's size.
-void Describe(core::TZVButton& object, const MenuCanvas& canvas, const std::string& text) {
+// The accessory text of an object; its picture is rendered with the menu's other texts.
+void Describe(core::TZVButton& object, const std::string& text) {
   object.accessoryText = Rtf(text, kInk);
-  object.accessoryImage = ToPng(AccessoryPicture(
-      canvas.accessoryArea.size(), QString::fromLatin1(text), kInk, canvas.accessoryBack));
 }
 
 core::TZVButton Placed(core::ObjectKind kind, const QRect& rect) {
@@ -77,20 +78,18 @@ core::TZVButton GraphicalButton(const MenuCanvas& canvas, const QRect& rect, con
   return button;
 }
 
-// A text button: its caption as rich text and drawn into its picture.
+// A text button: its caption as rich text.
 core::TZVButton TextButton(const QRect& rect, const std::string& caption) {
   core::TZVButton button = Placed(core::ObjectKind::TextButton, rect);
   button.caption = Rtf(caption, kCaptionInk, 14, true, core::TextAlignment::Centre);
-  button.objectImage = ToPng(TextPicture(rect.size(), QString::fromLatin1(caption), 14, true,
-                                         kCaptionInk, Qt::AlignCenter));
   return button;
 }
 
-core::TZVButton ExitButton(const MenuCanvas& canvas, const QRect& rect) {
+core::TZVButton ExitButton(const QRect& rect) {
   core::TZVButton exit = TextButton(rect, "Exit");
   exit.exitOnClick = -1;
   exit.shortcutKey = "X";
-  Describe(exit, canvas, "Closes the menu.");
+  Describe(exit, "Closes the menu.");
   return exit;
 }
 
@@ -113,9 +112,8 @@ core::TZVMenu NewMenu(const MenuCanvas& canvas, const std::string& title,
                         canvas.accessoryArea.width(), canvas.accessoryArea.height()};
   menu.accessoryBackColour = {canvas.accessoryBack.red(), canvas.accessoryBack.green(),
                               canvas.accessoryBack.blue()};
+  menu.accessoryShadow = kAccessoryShadow;
   menu.defaultMenuText = Rtf(defaultText, kInk);
-  menu.defaultMenuImage = ToPng(AccessoryPicture(
-      canvas.accessoryArea.size(), QString::fromLatin1(defaultText), kInk, canvas.accessoryBack));
   menu.clockColour = {220, 235, 255};
   menu.timeFont = {"Arial", 10, -1, 0, 0};
   menu.dateFont = {"Arial", 10, 0, 0, 0};
@@ -151,7 +149,7 @@ core::TZVMenu MakeMainMenu() {
       GraphicalButton(canvas, QRect(40, 76, 200, 44), "Sub-menu", QColor(46, 125, 190));
   sub.command = kSubMenuName;
   sub.shortcutKey = "S";
-  Describe(sub, canvas, "Opens the second menu of this package.");
+  Describe(sub, "Opens the second menu of this package.");
   // The accessory animation: an arrow that moves while the button is active.
   for (int frame = 0; frame < 4; ++frame) {
     sub.frames.Set(
@@ -165,23 +163,23 @@ core::TZVMenu MakeMainMenu() {
   message.command = "$Hello from the Corvale sample.\xB6This message came from a \"$\" command.";
   message.animationMode = static_cast<std::int32_t>(core::AnimationMode::CycleContinuously);
   message.shortcutKey = "M";
-  Describe(message, canvas, "Shows a message. The button glows: its Up pictures cycle.");
+  Describe(message, "Shows a message. The button glows: its Up pictures cycle.");
   Add(menu, std::move(message));
 
   core::TZVButton web =
       GraphicalButton(canvas, QRect(40, 180, 200, 44), "Web site", QColor(40, 140, 90));
   web.command = "http://www.example.com/";
   web.shortcutKey = "W";
-  Describe(web, canvas, "Opens http://www.example.com/ in the web browser.");
+  Describe(web, "Opens http://www.example.com/ in the web browser.");
   Add(menu, std::move(web));
 
   core::TZVButton readme = Placed(core::ObjectKind::WindowsButton, QRect(60, 240, 160, 32));
   readme.caption = "&Read me";
   readme.command = std::string("%") + kReadmeName;
-  Describe(readme, canvas, "A Windows button: opens readme.txt from beside the player.");
+  Describe(readme, "A Windows button: opens readme.txt from beside the player.");
   Add(menu, std::move(readme));
 
-  Add(menu, ExitButton(canvas, QRect(60, 288, 160, 36)));
+  Add(menu, ExitButton(QRect(60, 288, 160, 36)));
 
   core::TZVButton disc = Placed(core::ObjectKind::PlacedImage, QRect(300, 76, 120, 120));
   disc.caption = "Disc";
@@ -200,15 +198,13 @@ core::TZVMenu MakeMainMenu() {
                        ToColourValue(QColor(255, 140, 60)),
                        ToColourValue(QColor(190, 40, 90)),
                        1};
-  shape.objectImage = ToPng(ShapePicture(shapeRect.size(), shape.shapeParams));
   Add(menu, std::move(shape));
 
   const std::string placedText = "Pictures, texts and shapes";
   core::TZVButton text = Placed(core::ObjectKind::PlacedText, QRect(300, 208, 260, 40));
   text.accessoryText = Rtf(placedText, kInk, 12, true, core::TextAlignment::Centre);
-  text.objectImage = ToPng(TextPicture(QSize(260, 40), QString::fromLatin1(placedText), 12, true,
-                                       kInk, Qt::AlignCenter));
   Add(menu, std::move(text));
+  RerenderMenu(menu);
   return menu;
 }
 
@@ -234,17 +230,18 @@ core::TZVMenu MakeSubMenu() {
       GraphicalButton(canvas, QRect(30, 76, 180, 44), "Back", QColor(46, 125, 190));
   back.command = kMainMenuName;
   back.shortcutKey = "B";
-  Describe(back, canvas, "Returns to the main menu.");
+  Describe(back, "Returns to the main menu.");
   Add(menu, std::move(back));
 
   core::TZVButton about =
       GraphicalButton(canvas, QRect(230, 76, 180, 44), "About", QColor(150, 70, 160));
   about.command = "$Corvale builds and plays autorun menus.";
   about.shortcutKey = "A";
-  Describe(about, canvas, "Shows a message.");
+  Describe(about, "Shows a message.");
   Add(menu, std::move(about));
 
-  Add(menu, ExitButton(canvas, QRect(140, 134, 160, 36)));
+  Add(menu, ExitButton(QRect(140, 134, 160, 36)));
+  RerenderMenu(menu);
   return menu;
 }
 

@@ -9,6 +9,7 @@
 #include "core/foundation/bitmap.h"
 
 // The pictures of the sample menus, drawn with QPainter. Drawing text needs a QGuiApplication.
+// Texts and shapes are rendered as the editor renders them (menu_rerender.h).
 namespace corvale::cli::sample {
 
 // A frame as a menu file holds it: every pixel opaque, the fourth byte 0, so that a see-through
@@ -50,16 +51,6 @@ QImage ArrowFrame(const QImage& backdrop, int phase, const QColor& colour);
 
 // The placed image's picture: a disc, over the background it covers.
 QImage DiscPicture(const QImage& backdrop);
-
-// A text on a transparent picture (text buttons, placed texts).
-QImage TextPicture(QSize size, const QString& text, int pointSize, bool bold, const QColor& colour,
-                   Qt::Alignment alignment);
-
-// An accessory text rendered at the accessory area's size on the area's backdrop colour.
-QImage AccessoryPicture(QSize size, const QString& text, const QColor& ink, const QColor& back);
-
-// A placed shape drawn from its seven values on a transparent picture of its size.
-QImage ShapePicture(QSize size, const core::ShapeParams& shape);
 
 // The part of picture under rect.
 QImage Backdrop(const QImage& picture, const QRect& rect);

@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"list", "--help"}, "Usage: corvale list [options] AUTORUN"},
         HelpCase{{"extract", "--help"},
                  "Usage: corvale extract [options] AUTORUN [NAME...] -o DIR"},
-        HelpCase{{"sample", "--help"}, "Usage: corvale sample [options] -o DIR"}));
+        HelpCase{{"sample", "--help"}, "Usage: corvale sample [options] -o DIR"},
+        HelpCase{{"render", "--help"}, "Usage: corvale render [options] MENU.mnu -o PREVIEW.png"},
+        HelpCase{{"rerender", "-h"}, "Usage: corvale rerender [options] MENU.mnu"}));
 
 struct UsageCase {
   QStringList arguments;
@@ -62,7 +64,7 @@ TEST_P(UsageErrorTest, ExitsWithStatus2AndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrorTest,
     ::testing::Values(UsageCase{{}, "Usage: corvale"},
-                      UsageCase{{"render", "x.mnu"}, "corvale: unknown command 'render'"},
+                      UsageCase{{"paint", "x.mnu"}, "corvale: unknown command 'paint'"},
                       UsageCase{{"--frobnicate"}, "corvale: Unknown option 'frobnicate'"},
                       UsageCase{{"info"}, "corvale: info reads exactly one menu file"},
                       UsageCase{{"info", "a.mnu", "b.mnu"}, "info reads exactly one menu file"},
@@ -73,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"extract", "Start"}, "extract needs the folder to write into"},
                       UsageCase{{"extract", "-o", "out"}, "extract needs an autorun"},
                       UsageCase{{"sample"}, "sample needs the folder to write: -o DIR"},
-                      UsageCase{{"sample", "-o", "out", "extra"}, "sample takes no arguments"}));
+                      UsageCase{{"sample", "-o", "out", "extra"}, "sample takes no arguments"},
+                      UsageCase{{"render", "x.mnu"}, "render needs the picture to write"},
+                      UsageCase{{"rerender"}, "rerender reads exactly one menu file"},
+                      UsageCase{{"rerender", "x.mnu", "-o", ""}, "-o needs the menu file"}));
 
 }  // namespace
 }  // namespace corvale::testing::cli

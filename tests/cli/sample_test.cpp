@@ -136,6 +136,18 @@ TEST_F(SampleTest, MainMenuShowsEveryKindOfObjectAndCommand) {
   EXPECT_TRUE(frames.count({0, 2}) == 1 && frames.count({1, 0}) == 1 && frames.count({2, 0}) == 1);
 }
 
+// The sample's texts and shapes are what the editor makes of them: drawing them again as the
+// editor does changes no byte.
+TEST_F(SampleTest, PicturesAreWhatTheEditorWouldDraw) {
+  for (const char* name : {"main.mnu", "sub.mnu"}) {
+    SCOPED_TRACE(name);
+    const fs::path copy = scratch_->path() / (std::string("again-") + name);
+    const RunResult run = RunTool({"rerender", Arg(Folder() / name), "-o", Arg(copy)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(FileBytes(copy), FileBytes(Folder() / name));
+  }
+}
+
 TEST_F(SampleTest, SubMenuLeadsBackToTheMainMenu) {
   const QJsonObject info = Info("sub.mnu");
   EXPECT_FALSE(ObjectWithCommand(info, "main.mnu").isEmpty());
