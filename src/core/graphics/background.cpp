@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/graphics/backgroundpixels.h"
+#include "core/graphics/scaling.h"
 
 namespace corvale::core {
 
@@ -161,6 +162,18 @@ Bitmap RenderBackground(const BackgroundSettings& settings, PhotoState& photo,
   Backdrop backdrop = RenderBackdrop(settings, photo, scale, title.capitalHeight);
   DrawTitle(backdrop.picture, settings, backdrop.borderSize, title);
   return std::move(backdrop.picture);
+}
+
+PhotoScaler PhotoScalerFor(Scaler& scaler) {
+  return [&scaler](const Bitmap& source, int width, int height, bool smooth) {
+    Bitmap target;
+    if (smooth) {
+      scaler.ScaleSmooth(source, target, width, true, height);
+    } else {
+      scaler.ScaleFast(source, target, width, true, height);
+    }
+    return target;
+  };
 }
 
 }  // namespace corvale::core

@@ -90,6 +90,12 @@ struct TitleText {
 // Resizes a photo: the fast routine, or the smooth one when `smooth` is set.
 using PhotoScaler = std::function<Bitmap(const Bitmap& source, int width, int height, bool smooth)>;
 
+class Scaler;
+// The wizard's scaler: ScaleSmooth or ScaleFast of the given Scaler, which keeps its cache.
+// PhotoBackground calls it only for a new photo or a new size, so every call counts as a new
+// source.
+PhotoScaler PhotoScalerFor(Scaler& scaler);
+
 // The photo the wizard last loaded and what it was last scaled to.
 struct PhotoState {
   Bitmap source;            // empty: the file is missing

@@ -4,6 +4,7 @@
 
 #include "background_testgrid.h"
 #include "core/graphics/background.h"
+#include "core/graphics/scaling.h"
 
 namespace corvale::core {
 namespace {
@@ -159,6 +160,27 @@ TEST(BackgroundPhoto, ScalesAgainOnlyForANewPhotoOrSize) {
   photo.sourceIsNew = true;
   RenderBackdrop(settings, photo, scaler.Scaler(), 10);
   EXPECT_EQ(scaler.calls.size(), 3u) << "a new photo at the same size";
+}
+
+// The wizard's real routines: a photo of four flat quarters keeps its quarters at the new size
+// with either of them.
+TEST(BackgroundPhoto, TheRealScalersFillThePicture) {
+  Scaler scaler;
+  for (bool smooth : {false, true}) {
+    PhotoState photo;
+    photo.source = Quarters(20, 10);
+    BackgroundSettings settings = PhotoOnly();
+    settings.highQualityScaling = smooth;
+    const Bitmap picture = RenderBackdrop(settings, photo, PhotoScalerFor(scaler), 10).picture;
+    ASSERT_EQ(picture.width, 80);
+    ASSERT_EQ(picture.height, 60);
+    EXPECT_TRUE(PixelsAre(picture, {{0, 0, {255, 255, 0}},
+                                    {20, 10, {255, 255, 0}},
+                                    {60, 10, {0, 255, 0}},
+                                    {20, 50, {255, 0, 0}},
+                                    {79, 59, {0, 0, 255}}}))
+        << (smooth ? "smooth" : "fast");
+  }
 }
 
 TEST(BackgroundPhoto, BorderAndBannerGoOverThePhoto) {
