@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 using menus::FileBytes;
 using menus::PutFileBytes;
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
 bool IsExecutable(const fs::path& path) {
   return (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,9 +14,24 @@
 #include "core/foundation/prompter.h"
 #include "support/menu_fixtures.h"
 
-// Files the writers of this version never make: a version-6 menu and packages with chosen
-// table rows. Built field by field with the core field writers.
+// Files the tool is run on: menus saved with the core writer, and files the writers of this
+// version never make (a version-6 menu and packages with chosen table rows), built field by field
+// with the core field writers.
 namespace corvale::testing::cli {
+
+inline std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+// Saves menu with the core writer as the file at path; the path.
+inline std::filesystem::path PutMenuFile(const std::filesystem::path& path,
+                                         const core::TZVMenu& menu,
+                                         const core::MenuWriteOptions& options = {}) {
+  const std::vector<std::uint8_t> bytes = menus::SaveMenuBytes(menu, options);
+  EXPECT_FALSE(bytes.empty());
+  menus::PutFileBytes(path, bytes);
+  return path;
+}
 
 // A version-6 menu (plain default text, no expiry, no viewer fields, raw frames) with one
 // Windows button and a 16 x 12 background. title is Windows-1252.

@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 using menus::FileBytes;
 using menus::PutFileBytes;
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
 // Every file below folder, as paths relative to it.
 std::set<std::string> FilesBelow(const fs::path& folder) {
   std::set<std::string> files;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/crafted_files.h"
 #include "cli/tool_runner.h"
 #include "core/formats/menufile.h"
 #include "core/foundation/pngcodec.h"
@@ -79,11 +80,7 @@ class RenderTest : public ::testing::Test {
  protected:
   fs::path WriteMenu(const core::TZVMenu& menu, const std::string& name = "menu.mnu",
                      const core::MenuWriteOptions& options = {}) {
-    const fs::path path = folder_.path() / name;
-    const std::vector<std::uint8_t> bytes = menus::SaveMenuBytes(menu, options);
-    EXPECT_FALSE(bytes.empty());
-    menus::PutFileBytes(path, bytes);
-    return path;
+    return PutMenuFile(folder_.path() / name, menu, options);
   }
 
   // Renders the menu file; the decoded picture when the tool succeeded.
@@ -238,13 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderErrorTest,
                                            ErrorCase{"no output", 2, "-o PREVIEW.png"},
                                            ErrorCase{"two menus", 2, "exactly one menu file"},
                                            ErrorCase{"unwritable output", 1, "cannot write"}),
-                         [](const ::testing::TestParamInfo<ErrorCase>& param) {
-                           std::string name = param.param.name;
-                           for (char& c : name) {
-                             if (c == ' ') c = '_';
-                           }
-                           return name;
-                         });
+                         CaseName<ErrorCase>);
 
 }  // namespace
 }  // namespace corvale::testing::cli

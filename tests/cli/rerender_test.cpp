@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/crafted_files.h"
 #include "cli/tool_runner.h"
 #include "core/formats/menufile.h"
 #include "core/foundation/pngcodec.h"
@@ -69,11 +70,7 @@ void ExpectTextPicture(const core::PngPicture& picture, int width, int height) {
 class RerenderTest : public ::testing::Test {
  protected:
   fs::path WriteMenu(const core::TZVMenu& menu, const std::string& name) {
-    const fs::path path = folder_.path() / name;
-    const std::vector<std::uint8_t> bytes = menus::SaveMenuBytes(menu);
-    EXPECT_FALSE(bytes.empty());
-    menus::PutFileBytes(path, bytes);
-    return path;
+    return PutMenuFile(folder_.path() / name, menu);
   }
 
   // corvale info of the file: read whole and undamaged.
@@ -209,13 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RerenderErrorTest,
                                            ErrorCase{"damaged", 1, core::kErrorLoadingMenuData},
                                            ErrorCase{"two menus", 2, "exactly one menu file"},
                                            ErrorCase{"unwritable output", 1, "could not be"}),
-                         [](const ::testing::TestParamInfo<ErrorCase>& param) {
-                           std::string name = param.param.name;
-                           for (char& c : name) {
-                             if (c == ' ') c = '_';
-                           }
-                           return name;
-                         });
+                         CaseName<ErrorCase>);
 
 }  // namespace
 }  // namespace corvale::testing::cli

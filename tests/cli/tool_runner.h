@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -53,6 +55,16 @@ inline RunResult RunTool(const QStringList& arguments,
 
 inline QJsonDocument ParseJson(const std::string& text) {
   return QJsonDocument::fromJson(QByteArray::fromStdString(text));
+}
+
+// The test name of a table case of tool runs: the case's name with spaces as underscores.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
+  std::string name = param.param.name;
+  for (char& c : name) {
+    if (c == ' ') c = '_';
+  }
+  return name;
 }
 
 }  // namespace corvale::testing::cli
