@@ -1,9 +1,7 @@
 // Rich text rendered into the picture of an accessory text, as the editor does for every button
-// whenever a menu's texts or shadow change.
+// whenever a menu's texts or shadow change. main is in qt_benchmark_main.cpp.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <QGuiApplication>
 #include <QTextDocument>
 #include <string>
 
@@ -66,13 +64,3 @@ void BM_ReadRtf(benchmark::State& state) {
 BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1,10 +1,9 @@
 // The window shape built from the see-through runs, against Qt's own floor for the same
-// rectangles (QRegion::setRects of the prepared list).
+// rectangles (QRegion::setRects of the prepared list). main is in qt_benchmark_main.cpp.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QRegion>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/formats/regionstring.h"
 #include "platform/windowshape.h"
@@ -61,14 +60,3 @@ void BM_RegionFromShape_Circle600(benchmark::State& state) {
 BENCHMARK(BM_RegionFromShape_Circle600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // QRegion needs no display, but keep Qt's start-up honest and headless.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
