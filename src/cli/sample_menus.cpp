@@ -46,6 +46,14 @@ void Describe(core::TZVButton& object, const std::string& text) {
   object.accessoryText = Rtf(text, kInk);
 }
 
+// What a button does when clicked, the key that clicks it, and its accessory text.
+void SetAction(core::TZVButton& button, const std::string& command, const std::string& shortcutKey,
+               const std::string& description) {
+  button.command = command;
+  button.shortcutKey = shortcutKey;
+  Describe(button, description);
+}
+
 core::TZVButton Placed(core::ObjectKind kind, const QRect& rect) {
   core::TZVButton object;
   object.kind = static_cast<std::int32_t>(kind);
@@ -147,9 +155,7 @@ core::TZVMenu MakeMainMenu() {
 
   core::TZVButton sub =
       GraphicalButton(canvas, QRect(40, 76, 200, 44), "Sub-menu", QColor(46, 125, 190));
-  sub.command = kSubMenuName;
-  sub.shortcutKey = "S";
-  Describe(sub, "Opens the second menu of this package.");
+  SetAction(sub, kSubMenuName, "S", "Opens the second menu of this package.");
   // The accessory animation: an arrow that moves while the button is active.
   for (int frame = 0; frame < 4; ++frame) {
     sub.frames.Set(
@@ -160,17 +166,15 @@ core::TZVMenu MakeMainMenu() {
 
   core::TZVButton message =
       GraphicalButton(canvas, QRect(40, 128, 200, 44), "Message", QColor(150, 70, 160), 4);
-  message.command = "$Hello from the Corvale sample.\xB6This message came from a \"$\" command.";
+  SetAction(message, "$Hello from the Corvale sample.\xB6This message came from a \"$\" command.",
+            "M", "Shows a message. The button glows: its Up pictures cycle.");
   message.animationMode = static_cast<std::int32_t>(core::AnimationMode::CycleContinuously);
-  message.shortcutKey = "M";
-  Describe(message, "Shows a message. The button glows: its Up pictures cycle.");
   Add(menu, std::move(message));
 
   core::TZVButton web =
       GraphicalButton(canvas, QRect(40, 180, 200, 44), "Web site", QColor(40, 140, 90));
-  web.command = "http://www.example.com/";
-  web.shortcutKey = "W";
-  Describe(web, "Opens http://www.example.com/ in the web browser.");
+  SetAction(web, "http://www.example.com/", "W",
+            "Opens http://www.example.com/ in the web browser.");
   Add(menu, std::move(web));
 
   core::TZVButton readme = Placed(core::ObjectKind::WindowsButton, QRect(60, 240, 160, 32));
@@ -228,16 +232,12 @@ core::TZVMenu MakeSubMenu() {
 
   core::TZVButton back =
       GraphicalButton(canvas, QRect(30, 76, 180, 44), "Back", QColor(46, 125, 190));
-  back.command = kMainMenuName;
-  back.shortcutKey = "B";
-  Describe(back, "Returns to the main menu.");
+  SetAction(back, kMainMenuName, "B", "Returns to the main menu.");
   Add(menu, std::move(back));
 
   core::TZVButton about =
       GraphicalButton(canvas, QRect(230, 76, 180, 44), "About", QColor(150, 70, 160));
-  about.command = "$Corvale builds and plays autorun menus.";
-  about.shortcutKey = "A";
-  Describe(about, "Shows a message.");
+  SetAction(about, "$Corvale builds and plays autorun menus.", "A", "Shows a message.");
   Add(menu, std::move(about));
 
   Add(menu, ExitButton(QRect(140, 134, 160, 36)));

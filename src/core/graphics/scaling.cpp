@@ -21,6 +21,21 @@ bool SizeAllowed(std::int32_t width, std::int32_t height) {
   return width > 0 && height > 0 && static_cast<std::int64_t>(width) * height * 4 <= kMaxFrameBytes;
 }
 
+// The cases with nothing to scale: a size out of range or an empty source give a blank picture
+// (or none), the same size gives a copy. False when the source must be scaled.
+bool SettledWithoutScaling(const Bitmap& source, Bitmap& target, std::int32_t targetWidth,
+                           std::int32_t targetHeight) {
+  if (!SizeAllowed(targetWidth, targetHeight) || source.Empty()) {
+    target = SizeAllowed(targetWidth, targetHeight) ? Bitmap(targetWidth, targetHeight) : Bitmap();
+    return true;
+  }
+  if (source.width == targetWidth && source.height == targetHeight) {
+    target = source;
+    return true;
+  }
+  return false;
+}
+
 // The source columns (or rows) each target column (or row) averages, with their weights:
 // position p takes count[p] of them from first[p], weights at weights[p * stride].
 struct Spans {
@@ -124,16 +139,9 @@ bool Scaler::FromCache(Bitmap& target, std::int32_t width, std::int32_t height,
 void Scaler::ScaleFast(const Bitmap& source, Bitmap& target, std::int32_t targetWidth,
                        bool sourceIsNew, std::int32_t targetHeight) {
   if (FromCache(target, targetWidth, targetHeight, sourceIsNew)) return;
-  if (!SizeAllowed(targetWidth, targetHeight) || source.Empty()) {
-    target = SizeAllowed(targetWidth, targetHeight) ? Bitmap(targetWidth, targetHeight) : Bitmap();
-    return;
-  }
+  if (SettledWithoutScaling(source, target, targetWidth, targetHeight)) return;
   const double sx = static_cast<double>(source.width) / targetWidth;
   const double sy = static_cast<double>(source.height) / targetHeight;
-  if (sx == 1 && sy == 1) {
-    target = source;
-    return;
-  }
   Bitmap result(targetWidth, targetHeight);
   std::vector<std::int32_t> columns(static_cast<std::size_t>(targetWidth));
   for (std::int32_t x = 0; x < targetWidth; ++x) {
@@ -162,16 +170,9 @@ void Scaler::ScaleSmooth(const Bitmap& source, Bitmap& target, std::int32_t targ
   if (sourceIsNew || planeWidth_ != source.width || planeHeight_ != source.height) {
     KeepPlanes(source);
   }
-  if (!SizeAllowed(targetWidth, targetHeight) || source.Empty()) {
-    target = SizeAllowed(targetWidth, targetHeight) ? Bitmap(targetWidth, targetHeight) : Bitmap();
-    return;
-  }
+  if (SettledWithoutScaling(source, target, targetWidth, targetHeight)) return;
   const double sx = static_cast<double>(source.width) / targetWidth;
   const double sy = static_cast<double>(source.height) / targetHeight;
-  if (sx == 1 && sy == 1) {
-    target = source;
-    return;
-  }
   const Spans columns = SourceSpans(targetWidth, sx, planeWidth_);
   const Spans rows = SourceSpans(targetHeight, sy, planeHeight_);
   const auto stride = static_cast<std::size_t>(planeWidth_);
