@@ -102,6 +102,9 @@ TEST_F(Interaction, FocusArrivingWithTheWindowDoesNotRedirectAClick) {
   QApplication::sendEvent(Window().ShortcutButton(1), &focusBack);
   QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(30, 15));
   EXPECT_EQ(LaunchedFiles(), std::vector<std::string>{"file3.txt"});
+  // Leave the pointer on the background: Qt drops a move to the position it already has, which
+  // would hide the next window's first hover at the same place.
+  QTest::mouseMove(&Window(), QPoint(290, 110));
 }
 
 TEST_F(Interaction, ArrowKeysWalkTheObjectsAndWrap) {
