@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/formats/menu.h"
+
+// The editor's open menus: a fixed table of 100 document slots for one run of the program.
+namespace corvale::editor {
+
+// Caption of every message box the editor shows.
+inline constexpr const char* kEditorCaption = "Autorun Corvale Menu Editor";
+
+inline constexpr int kMaxDocumentSlots = 100;
+inline constexpr const char* kTooManyMenusMessage =
+    "You can have at most 100 menus open during one session of the editor. Please save your "
+    "work and restart the editor to open more.";
+
+// Size of the plain background a new menu starts with.
+inline constexpr int kNewMenuWidth = 444;
+inline constexpr int kNewMenuHeight = 288;
+
+// Where a new menu's accessory text area and clock labels stand.
+inline constexpr core::AreaRect kNewAccessoryArea{40, 40, 200, 100};
+inline constexpr core::Point kNewTimeLabelPos{20, 200};
+inline constexpr core::Point kNewDateLabelPos{95, 200};
+
+// Special values of selectedObject besides 1..200.
+inline constexpr int kNothingSelected = -1;
+
+// One open (or closed) menu and the editor's state around it.
+struct DocumentSlot {
+  int number = 0;  // 1..100: tab tag, the three digits in control and undo-file names
+  core::TZVMenu menu;
+  std::string fileName;    // without folder; "Menu " + number until the menu has a file
+  std::string folder;      // host folder of the file, always ending in '/'
+  std::string tabCaption;  // "Menu " + number; after a read or save: name + " (" + title + ")"
+  bool savedBefore = false;
+  bool modified = true;
+  bool closed = false;
+  int selectedObject = kNothingSelected;
+  int undoCount = 0;
+  int redoCount = 0;
+
+  std::string Path() const { return folder + fileName; }
+};
+
+// Sets up a slot's state as a new menu has it (everything but the rendered default text image).
+void InitNewSlot(DocumentSlot& slot, int number);
+
+// Renders the menu's defaultMenuText into defaultMenuImage (40 x 40 on black). Uses the rich
+// text renderer: a QGuiApplication must exist.
+void RenderDefaultMenuImage(core::TZVMenu& menu);
+
+// Gives the menu the plain kNewMenuWidth x kNewMenuHeight background a new menu starts with.
+void GivePlainBackground(core::TZVMenu& menu);
+
+// "Menu 7", the name and tab caption of a new menu in slot 7.
+std::string NewMenuName(int number);
+// fileName + " (" + title + ")", the tab caption of a menu that was read or saved.
+std::string SavedMenuCaption(const std::string& fileName, const std::string& title);
+
+// The 100 slots of one run. Numbers are handed out in order and never reused; slot objects
+// stay at the same address for the whole run.
+class DocumentTable {
+ public:
+  // The next slot set up as a new menu, or nullptr when all 100 have been handed out
+  // (the caller shows kTooManyMenusMessage).
+  DocumentSlot* CreateSlot();
+  // Slot 1..SlotsUsed(), open or closed; nullptr for any other number.
+  DocumentSlot* Slot(int number);
+  const DocumentSlot* Slot(int number) const;
+  // The slot when it exists and is open.
+  DocumentSlot* OpenSlot(int number);
+  // Marks the slot closed and frees its menu's pictures; the number is not handed out again.
+  // Closing a menu also removes its snapshots (UndoStore::DeleteUndoFiles), which the caller
+  // does.
+  void CloseSlot(int number);
+  int SlotsUsed() const { return static_cast<int>(slots_.size()); }
+  bool Full() const { return SlotsUsed() >= kMaxDocumentSlots; }
+  // Numbers of the open slots in slot order.
+  std::vector<int> OpenSlotNumbers() const;
+
+ private:
+  std::vector<std::unique_ptr<DocumentSlot>> slots_;
+};
+
+}  // namespace corvale::editor

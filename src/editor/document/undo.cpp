@@ -1,0 +1,180 @@
+#include "editor/document/undo.h"
+
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+#include "core/formats/menufile.h"
+#include "core/graphics/shaperender.h"
+#include "editor/document/settings.h"
+#include "platform/executable.h"
+
+namespace corvale::editor {
+namespace {
+
+std::string SlotDigits(int slot) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%.3d", slot);
+  return digits;
+}
+
+// "?D" + slot + "*.und": every snapshot of the slot, undo and redo alike.
+bool IsSnapshotOfSlot(const std::string& name, int slot) {
+  const std::string digits = SlotDigits(slot);
+  const std::string suffix = ".und";
+  return name.size() >= 2 + digits.size() + suffix.size() && name[1] == 'D' &&
+         name.compare(2, digits.size(), digits) == 0 &&
+         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+std::string SnapshotFileName(SnapshotKind kind, int slot, int sequence) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%sD%.3d%.3d.und", kind == SnapshotKind::Undo ? "U" : "R", slot,
+                sequence);
+  return name;
+}
+
+std::filesystem::path UndoFolder(const std::filesystem::path& executable) {
+  const std::filesystem::path beside = executable.parent_path();
+  if (IsWritableFolder(beside)) return beside;
+  const std::filesystem::path folder =
+      XdgFolder("XDG_STATE_HOME", ".local/state") / "corvale" / "undo";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return folder;
+}
+
+std::filesystem::path UndoFolder() { return UndoFolder(platform::ExecutablePath()); }
+
+UndoStore::UndoStore(std::filesystem::path folder, core::MenuStream& stream)
+    : folder_(folder.string()), stream_(stream) {
+  if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+}
+
+std::filesystem::path UndoStore::SnapshotPath(SnapshotKind kind, int slot, int sequence) const {
+  return folder_ + SnapshotFileName(kind, slot, sequence);
+}
+
+bool UndoStore::TakeSnapshot(DocumentSlot& slot, SnapshotImages images) {
+  if (restoring_ || ReaderBusy()) return false;
+  slot.modified = true;
+  slot.redoCount = 0;  // the redo files stay until they are overwritten or deleted
+  ++slot.undoCount;
+  return WriteSnapshot(slot, SnapshotKind::Undo, slot.undoCount, images);
+}
+
+UndoOutcome UndoStore::Undo(DocumentSlot& slot, const UndoHooks& hooks) {
+  if (slot.undoCount <= 0 || ReaderBusy() || restoring_) return UndoOutcome::Nothing;
+  restoring_ = true;
+  if (hooks.pumpMessages) hooks.pumpMessages();
+  ++slot.redoCount;
+  WriteSnapshot(slot, SnapshotKind::Redo, slot.redoCount, SnapshotImages::With);
+  const bool read = ReadSnapshot(slot, SnapshotKind::Undo, slot.undoCount, hooks);
+  --slot.undoCount;
+  slot.selectedObject = kNothingSelected;
+  if (hooks.clearSelection) hooks.clearSelection(slot);
+  restoring_ = false;
+  return read ? UndoOutcome::Restored : UndoOutcome::Failed;
+}
+
+UndoOutcome UndoStore::Redo(DocumentSlot& slot, const UndoHooks& hooks) {
+  if (slot.redoCount <= 0 || ReaderBusy() || restoring_) return UndoOutcome::Nothing;
+  restoring_ = true;
+  if (hooks.pumpMessages) hooks.pumpMessages();
+  slot.selectedObject = kNothingSelected;
+  if (hooks.clearSelection) hooks.clearSelection(slot);
+  ++slot.undoCount;
+  WriteSnapshot(slot, SnapshotKind::Undo, slot.undoCount, SnapshotImages::With);
+  const bool read = ReadSnapshot(slot, SnapshotKind::Redo, slot.redoCount, hooks);
+  --slot.redoCount;
+  slot.selectedObject = kNothingSelected;
+  restoring_ = false;
+  return read ? UndoOutcome::Restored : UndoOutcome::Failed;
+}
+
+void UndoStore::DeleteUndoFiles(DocumentSlot& slot) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> doomed;
+  for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (IsSnapshotOfSlot(it->path().filename().string(), slot.number)) doomed.push_back(it->path());
+  }
+  for (const auto& path : doomed) {
+    std::error_code removeError;
+    std::filesystem::remove(path, removeError);
+  }
+  for (auto it = held_.begin(); it != held_.end();) {
+    it = IsSnapshotOfSlot(it->first, slot.number) ? held_.erase(it) : std::next(it);
+  }
+  slot.undoCount = 0;
+  slot.redoCount = 0;
+}
+
+bool UndoStore::WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence,
+                              SnapshotImages images) {
+  const std::string name = SnapshotFileName(kind, slot.number, sequence);
+  core::MenuWriteOptions options;
+  options.snapshot = true;
+  options.skipImages = images == SnapshotImages::Without;
+  held_[name] = HoldPictures(slot.menu);
+  if (core::WriteMenuFile(stream_, slot.menu, options, folder_, name)) return true;
+  // The gap shows later as a missing snapshot, which the reader reports.
+  held_.erase(name);
+  return false;
+}
+
+bool UndoStore::ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence,
+                             const UndoHooks& hooks) {
+  const std::string name = SnapshotFileName(kind, slot.number, sequence);
+  const auto held = held_.find(name);
+  core::MenuReaderHooks reader;
+  if (held != held_.end()) {
+    // The shapes' pictures as they were come back below; nothing to draw.
+    reader.renderShape = [](core::TZVButton&) {};
+  } else if (hooks.renderShape) {
+    reader.renderShape = hooks.renderShape;
+  } else {
+    reader.renderShape = [](core::TZVButton& shape) { core::RenderShape(shape); };
+  }
+  if (!core::ReadMenuFile(stream_, slot.menu, name, folder_, true, reader)) return false;
+  if (held != held_.end()) PutBackPictures(slot.menu, held->second);
+  return true;
+}
+
+// Snapshot files leave out the rendered pictures and the shape values; they are kept here so
+// that an undo brings back the pictures of the texts and shapes as they were.
+UndoStore::HeldPictures UndoStore::HoldPictures(const core::TZVMenu& menu) {
+  HeldPictures held;
+  held.defaultMenuImage = menu.defaultMenuImage;
+  held.regionString = menu.regionString;
+  held.objects.resize(menu.objects.size());
+  for (std::size_t n = 1; n < menu.objects.size(); ++n) {
+    const core::TZVButton& object = menu.objects[n];
+    core::TZVButton& copy = held.objects[n];
+    copy.objectImage = object.objectImage;
+    copy.accessoryImage = object.accessoryImage;
+    copy.shapeParams = object.shapeParams;
+    copy.fillOpacity = object.fillOpacity;
+    copy.lineOpacity = object.lineOpacity;
+  }
+  return held;
+}
+
+void UndoStore::PutBackPictures(core::TZVMenu& menu, const HeldPictures& held) {
+  menu.defaultMenuImage = held.defaultMenuImage;
+  menu.regionString = held.regionString;
+  const std::size_t count = std::min(menu.objects.size(), held.objects.size());
+  for (std::size_t n = 1; n < count; ++n) {
+    const core::TZVButton& copy = held.objects[n];
+    core::TZVButton& object = menu.objects[n];
+    object.objectImage = copy.objectImage;
+    object.accessoryImage = copy.accessoryImage;
+    object.shapeParams = copy.shapeParams;
+    object.fillOpacity = copy.fillOpacity;
+    object.lineOpacity = copy.lineOpacity;
+  }
+}
+
+}  // namespace corvale::editor

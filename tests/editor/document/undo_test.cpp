@@ -1,0 +1,224 @@
+#include "editor/document/undo.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/document/document_fixture.h"
+
+namespace corvale::editor {
+namespace {
+
+using testing::FileBytes;
+
+TEST(UndoNames, SnapshotFileNames) {
+  EXPECT_EQ(SnapshotFileName(SnapshotKind::Undo, 2, 5), "UD002005.und");
+  EXPECT_EQ(SnapshotFileName(SnapshotKind::Redo, 100, 7), "RD100007.und");
+  EXPECT_EQ(SnapshotFileName(SnapshotKind::Undo, 1, 999), "UD001999.und");
+  EXPECT_EQ(SnapshotFileName(SnapshotKind::Undo, 1, 1000), "UD0011000.und");
+}
+
+TEST(UndoNames, FolderBesideTheExecutableOrInTheStateFolder) {
+  testing::ScratchFolder folder;
+  EXPECT_EQ(UndoFolder(folder.path() / "corvale-editor"), folder.path());
+  testing::PutFileBytes(folder.path() / "plain", {1});
+  const std::string state = folder.Folder() + "state";
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  const std::filesystem::path undo = UndoFolder(folder.path() / "plain" / "editor");
+  unsetenv("XDG_STATE_HOME");
+  EXPECT_EQ(undo, std::filesystem::path(state) / "corvale" / "undo");
+  EXPECT_TRUE(std::filesystem::is_directory(undo));
+}
+
+class UndoTest : public DocumentTest {
+ protected:
+  UndoTest() : store(folder.path() / "undo", stream) {
+    std::filesystem::create_directory(folder.path() / "undo");
+    WriteMenu(testing::menus::MakeSmallEveryKindMenu(), "menu.mnu");
+    slot = OpenMenuFile(table, folder.Folder(), "menu.mnu", stream);
+  }
+  // Moving object 1, as a drag does: a snapshot without images, then the change.
+  void Move(int left) {
+    store.TakeSnapshot(*slot, SnapshotImages::Without);
+    slot->menu.Object(1).left = left;
+  }
+  bool Exists(SnapshotKind kind, int sequence, int slotNumber = 1) {
+    return std::filesystem::exists(store.SnapshotPath(kind, slotNumber, sequence));
+  }
+
+  UndoStore store;
+  DocumentSlot* slot = nullptr;
+};
+
+TEST_F(UndoTest, ThreeMovesUndoneAndRedone) {
+  ASSERT_NE(slot, nullptr);
+  const core::TZVMenu first = slot->menu;
+  Move(100);
+  Move(200);
+  Move(300);
+  const core::TZVMenu last = slot->menu;
+  EXPECT_EQ(slot->undoCount, 3);
+  EXPECT_TRUE(slot->modified);
+  EXPECT_TRUE(Exists(SnapshotKind::Undo, 3));
+
+  std::vector<int> cleared;
+  UndoHooks hooks;
+  hooks.clearSelection = [&](DocumentSlot& s) { cleared.push_back(s.number); };
+  slot->selectedObject = 1;
+  EXPECT_EQ(store.Undo(*slot, hooks), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu.Object(1).left, 200);
+  EXPECT_EQ(slot->selectedObject, kNothingSelected);
+  EXPECT_EQ(cleared, std::vector<int>{1});
+  EXPECT_EQ(store.Undo(*slot, hooks), UndoOutcome::Restored);
+  EXPECT_EQ(store.Undo(*slot, hooks), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu, first);
+  EXPECT_EQ(slot->undoCount, 0);
+  EXPECT_EQ(slot->redoCount, 3);
+  EXPECT_TRUE(Exists(SnapshotKind::Redo, 3));
+  EXPECT_EQ(store.Undo(*slot, hooks), UndoOutcome::Nothing);
+  EXPECT_EQ(slot->menu, first);
+
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(store.Redo(*slot, hooks), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu, last);
+  EXPECT_EQ(slot->undoCount, 3);
+  EXPECT_EQ(slot->redoCount, 0);
+  EXPECT_EQ(store.Redo(*slot, hooks), UndoOutcome::Nothing);
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(UndoTest, NewChangeDropsTheRedoHistory) {
+  ASSERT_NE(slot, nullptr);
+  Move(100);
+  Move(200);
+  ASSERT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(slot->redoCount, 1);
+  Move(250);
+  EXPECT_EQ(slot->redoCount, 0);
+  EXPECT_EQ(slot->undoCount, 2);
+  EXPECT_EQ(store.Redo(*slot), UndoOutcome::Nothing);
+  EXPECT_EQ(slot->menu.Object(1).left, 250);
+}
+
+// A move's snapshot holds no pictures; undoing it keeps the pictures in memory.
+TEST_F(UndoTest, SnapshotWithoutImagesKeepsThePictures) {
+  ASSERT_NE(slot, nullptr);
+  const core::FrameTable frames = slot->menu.Object(1).frames;
+  Move(100);
+  const std::vector<std::uint8_t> bytes = FileBytes(store.SnapshotPath(SnapshotKind::Undo, 1, 1));
+  ASSERT_GT(bytes.size(), 11u);
+  EXPECT_EQ(bytes[9], 0xFF);  // image count -1
+  EXPECT_EQ(bytes[10], 0xFF);
+  ASSERT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu.Object(1).frames, frames);
+  EXPECT_NE(slot->menu.Background(), nullptr);
+}
+
+// Object Properties and Delete take snapshots with images: undo brings back the pictures,
+// texts, rendered pictures and shape values as they were.
+TEST_F(UndoTest, SnapshotWithImagesBringsBackPicturesAndShapes) {
+  ASSERT_NE(slot, nullptr);
+  const core::TZVMenu before = slot->menu;
+  ASSERT_TRUE(store.TakeSnapshot(*slot, SnapshotImages::With));
+  EXPECT_NE(FileBytes(store.SnapshotPath(SnapshotKind::Undo, 1, 1))[10], 0xFF);
+  core::TZVButton& shape = slot->menu.Object(6);
+  ASSERT_EQ(shape.kind, static_cast<int>(core::ObjectKind::PlacedShape));
+  shape.shapeParams.lineThickness = 9;
+  shape.objectImage = testing::menus::SolidPng(3, 3, 1, 1, 1);
+  slot->menu.Object(3).caption = "{\\rtf1 other\\par}";
+  slot->menu.Object(3).objectImage = testing::menus::SolidPng(2, 2, 5, 5, 5);
+  slot->menu.Object(1).frames.Set(core::ImageState::Up, 0, testing::menus::SolidPicture(5, 5, 7));
+  ASSERT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu, before);
+
+  // Delete: the first object goes, undo brings every object back in its place.
+  ASSERT_TRUE(store.TakeSnapshot(*slot, SnapshotImages::With));
+  slot->menu.objects.erase(slot->menu.objects.begin() + 1);
+  slot->menu.objectCount -= 1;
+  ASSERT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu, before);
+}
+
+TEST_F(UndoTest, UndoOfAnInsertion) {
+  ASSERT_NE(slot, nullptr);
+  const core::TZVMenu before = slot->menu;
+  ASSERT_TRUE(store.TakeSnapshot(*slot, SnapshotImages::With));
+  slot->menu.SetObjectCount(before.objectCount + 1);
+  slot->menu.Object(before.objectCount + 1) =
+      testing::menus::MakeObject(core::ObjectKind::TextButton, 9);
+  const core::TZVMenu after = slot->menu;
+  ASSERT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu, before);
+  ASSERT_EQ(store.Redo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu, after);
+}
+
+// Nothing is snapshot, undone or redone while a menu file is being read.
+TEST_F(UndoTest, NothingWhileTheReaderIsBusy) {
+  ASSERT_NE(slot, nullptr);
+  Move(100);
+  stream.OpenMemory({1, 2, 3});
+  EXPECT_FALSE(store.TakeSnapshot(*slot, SnapshotImages::Without));
+  EXPECT_EQ(slot->undoCount, 1);
+  EXPECT_EQ(store.Undo(*slot), UndoOutcome::Nothing);
+  stream.CloseMenuStream();
+  EXPECT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+  stream.OpenMemory({1, 2, 3});
+  EXPECT_EQ(store.Redo(*slot), UndoOutcome::Nothing);
+  stream.CloseMenuStream();
+}
+
+// No snapshot is taken while an undo runs (an editing handler reached while messages pump).
+TEST_F(UndoTest, NoSnapshotWhileRestoring) {
+  ASSERT_NE(slot, nullptr);
+  Move(100);
+  UndoHooks hooks;
+  bool tookSnapshot = true;
+  hooks.pumpMessages = [&] {
+    EXPECT_TRUE(store.Restoring());
+    tookSnapshot = store.TakeSnapshot(*slot, SnapshotImages::Without);
+    EXPECT_EQ(store.Undo(*slot), UndoOutcome::Nothing);
+  };
+  EXPECT_EQ(store.Undo(*slot, hooks), UndoOutcome::Restored);
+  EXPECT_FALSE(tookSnapshot);
+  EXPECT_FALSE(store.Restoring());
+  EXPECT_EQ(slot->undoCount, 0);
+  EXPECT_EQ(slot->redoCount, 1);
+}
+
+// A snapshot that has gone missing is reported by the reader; the counters move all the same.
+TEST_F(UndoTest, MissingSnapshot) {
+  ASSERT_NE(slot, nullptr);
+  Move(100);
+  std::filesystem::remove(store.SnapshotPath(SnapshotKind::Undo, 1, 1));
+  EXPECT_EQ(store.Undo(*slot), UndoOutcome::Failed);
+  EXPECT_EQ(slot->undoCount, 0);
+  ASSERT_FALSE(prompter.shown.empty());
+  EXPECT_EQ(prompter.shown.back().text, core::kMenuNotFound);
+  EXPECT_EQ(slot->menu.Object(1).left, 100);
+}
+
+TEST_F(UndoTest, ClosingRemovesOnlyThatMenusSnapshots) {
+  ASSERT_NE(slot, nullptr);
+  DocumentSlot* other = OpenMenuFile(table, folder.Folder(), "menu.mnu", stream);
+  ASSERT_NE(other, nullptr);
+  Move(100);
+  Move(200);
+  ASSERT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+  store.TakeSnapshot(*other, SnapshotImages::Without);
+  testing::PutFileBytes(folder.path() / "undo" / "notes.und", {1});
+  store.DeleteUndoFiles(*slot);
+  EXPECT_EQ(slot->undoCount, 0);
+  EXPECT_EQ(slot->redoCount, 0);
+  EXPECT_FALSE(Exists(SnapshotKind::Undo, 1));
+  EXPECT_FALSE(Exists(SnapshotKind::Redo, 1));
+  EXPECT_TRUE(Exists(SnapshotKind::Undo, 1, 2));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "undo" / "notes.und"));
+  EXPECT_EQ(store.Undo(*slot), UndoOutcome::Nothing);
+  EXPECT_EQ(store.Undo(*other), UndoOutcome::Restored);
+}
+
+}  // namespace
+}  // namespace corvale::editor
