@@ -1,0 +1,284 @@
+#include "editor/canvas/menucanvas.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QPalette>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "core/foundation/cp1252.h"
+
+namespace corvale::editor {
+
+namespace {
+
+// Where the frame sits in the scroll box, and how far its shadow falls behind it.
+constexpr int kFrameMargin = 8;
+constexpr int kShadowOffset = 4;
+constexpr int kBevel = 1;
+// A menu without a background yet (a new one) still gets a canvas to place things on.
+constexpr QSize kEmptyCanvasSize{400, 300};
+constexpr const char* kClockFontName = "Arial";
+
+QFont LabelFont(const core::FontSpec& stored, const QFont& fallback) {
+  QFont font = fallback;
+  if (!stored.name.empty()) font.setFamily(QString::fromStdString(core::Cp1252ToUtf8(stored.name)));
+  if (stored.size > 0) font.setPointSize(stored.size);
+  // Styles are on only for the stored -1.
+  font.setBold(stored.bold == -1);
+  font.setItalic(stored.italic == -1);
+  font.setUnderline(stored.underline == -1);
+  return font;
+}
+
+}  // namespace
+
+const char* ObjectHint(int kind) {
+  switch (kind) {
+    case 0:
+      return "Graphical Button\r Right-click to edit";
+    case 1:
+      return kWindowsButtonHint;
+    case 2:
+      return "Text Button\r Right-click to edit";
+    case 3:
+      return "Placed Image\r Right-click to edit";
+    case 4:
+      return "Placed Text\r Right-click to edit";
+    case 5:
+      return "Placed Shape\r Right-click to edit";
+    default:
+      return "";
+  }
+}
+
+QString HintToolTip(const char* hint) {
+  QString text = QString::fromUtf8(hint);
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+void InitNewObject(core::TZVButton& object, int number, int cascadeOffset) {
+  object.left = cascadeOffset;
+  object.top = cascadeOffset;
+  object.width = kNewObjectWidth;
+  object.height = kNewObjectHeight;
+  object.caption = "Button " + std::to_string(number);
+}
+
+MenuCanvas::MenuCanvas(int slot, core::TZVMenu& menu, QWidget* parent)
+    : QScrollArea(parent),
+      slot_(slot),
+      menu_(menu),
+      clock_([] { return QDateTime::currentDateTime(); }),
+      objects_(static_cast<std::size_t>(kSpareObject) + 1),
+      accessoryStale_(static_cast<std::size_t>(kSpareObject) + 1, false) {
+  pixelRatio_ = devicePixelRatioF();
+  BuildPage();
+}
+
+MenuCanvas::~MenuCanvas() = default;
+
+void MenuCanvas::BuildPage() {
+  setWidgetResizable(false);
+  // The scroll box has the window colour.
+  setBackgroundRole(QPalette::Base);
+  page_ = new QWidget;
+  page_->setBackgroundRole(QPalette::Base);
+  page_->setAutoFillBackground(true);
+
+  frameShadow_ = new QWidget(page_);
+  frameShadow_->setAutoFillBackground(true);
+  QPalette shadowPalette = frameShadow_->palette();
+  shadowPalette.setColor(QPalette::Window, shadowPalette.color(QPalette::Inactive, QPalette::Mid));
+  frameShadow_->setPalette(shadowPalette);
+
+  frame_ = new QFrame(page_);
+  frame_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  frame_->setLineWidth(kBevel);
+  canvas_ = new QWidget(frame_);
+  canvas_->move(kBevel, kBevel);
+
+  background_ = new ImageControl(canvas_, ImageControl::Fit::AutoSize);
+  background_->move(0, 0);
+  accessoryImage_ = new ImageControl(canvas_, ImageControl::Fit::AutoSize);
+  accessoryImage_->setToolTip(HintToolTip(kAccessoryImageHint));
+  accessoryImage_->hide();
+  accessoryText_ = new ImageControl(canvas_, ImageControl::Fit::Fixed);
+  accessoryText_->setToolTip(HintToolTip(kAccessoryTextHint));
+  accessoryText_->setGeometry(
+      Logical(kNewAccessoryTextBounds.left()), Logical(kNewAccessoryTextBounds.top()),
+      Logical(kNewAccessoryTextBounds.width()), Logical(kNewAccessoryTextBounds.height()));
+
+  const QString number = SlotNumber();
+  timeLabel_ = new QLabel(canvas_);
+  timeLabel_->setObjectName(QStringLiteral("TimLbl") + number);
+  timeLabel_->setToolTip(HintToolTip(kTimeLabelHint));
+  dateLabel_ = new QLabel(canvas_);
+  dateLabel_->setObjectName(QStringLiteral("DatLbl") + number);
+  dateLabel_->setToolTip(HintToolTip(kDateLabelHint));
+  for (const auto& [label, bounds] :
+       {std::pair{timeLabel_, kNewTimeLabelBounds}, std::pair{dateLabel_, kNewDateLabelBounds}}) {
+    QFont font = label->font();
+    font.setFamily(QString::fromLatin1(kClockFontName));
+    label->setFont(font);
+    label->setGeometry(Logical(bounds.left()), Logical(bounds.top()), Logical(bounds.width()),
+                       Logical(bounds.height()));
+  }
+  UpdateClockLabels();
+  timeLabel_->setVisible(menu_.showTime != 0);
+  dateLabel_->setVisible(menu_.showDate != 0);
+
+  for (QWidget* control :
+       {static_cast<QWidget*>(page_), frameShadow_, static_cast<QWidget*>(frame_), canvas_,
+        static_cast<QWidget*>(background_), static_cast<QWidget*>(accessoryImage_),
+        static_cast<QWidget*>(accessoryText_), static_cast<QWidget*>(timeLabel_),
+        static_cast<QWidget*>(dateLabel_)}) {
+    WatchControl(control);
+  }
+  WatchControl(viewport());
+  ResizeCanvas(kEmptyCanvasSize);
+  setWidget(page_);
+}
+
+QString MenuCanvas::SlotNumber() const { return QString::asprintf("%.3d", slot_); }
+
+void MenuCanvas::ShowMenu() {
+  pixelRatio_ = devicePixelRatioF();
+  frameCache_.Clear();
+  const int count = std::min(
+      {menu_.objectCount, static_cast<int>(menu_.objects.size()) - 1, core::kMaxEditorObjects});
+  // Objects that keep their number keep their controls (an undo mostly changes a few records);
+  // those beyond the new count go.
+  for (int n = count + 1; n < kSpareObject; ++n) RemoveObjectControls(n);
+  std::fill(accessoryStale_.begin(), accessoryStale_.end(), false);
+  hoverObject_ = 0;
+
+  const QPixmap backgroundPixmap = FramePixmap(0, core::ImageState::Up, 0);
+  background_->SetPicture(backgroundPixmap);
+  ResizeCanvas(backgroundPixmap.isNull() ? kEmptyCanvasSize : background_->size());
+  background_->lower();
+
+  ApplyAccessoryArea();
+  accessoryImage_->ClearPicture();
+  accessoryImage_->hide();
+  accessoryImage_->move(Logical(menu_.accessoryAnimationPos.left),
+                        Logical(menu_.accessoryAnimationPos.top));
+  ApplyClockLabels();
+  UpdateClockLabels();
+
+  for (int n = 1; n <= count; ++n) {
+    if (ImageButton(n) == nullptr || WindowButton(n) == nullptr) {
+      CreateObjectControls(n);
+    } else {
+      ShowObject(n);
+    }
+  }
+  RaiseFixedControls();
+}
+
+void MenuCanvas::ResizeCanvas(QSize size) {
+  canvas_->resize(size);
+  frame_->setGeometry(kFrameMargin, kFrameMargin, size.width() + 2 * kBevel,
+                      size.height() + 2 * kBevel);
+  frameShadow_->setGeometry(frame_->geometry().translated(kShadowOffset, kShadowOffset));
+  page_->resize(frame_->width() + 2 * kFrameMargin + kShadowOffset,
+                frame_->height() + 2 * kFrameMargin + kShadowOffset);
+}
+
+void MenuCanvas::RaiseFixedControls() { accessoryText_->raise(); }
+
+void MenuCanvas::SetClock(Clock clock) {
+  clock_ = std::move(clock);
+  UpdateClockLabels();
+}
+
+void MenuCanvas::UpdateClockLabels() {
+  const QDateTime now = clock_();
+  const QLocale locale = QLocale::system();
+  timeLabel_->setText(locale.toString(now.time(), QLocale::LongFormat));
+  dateLabel_->setText(locale.toString(now.date(), QLocale::ShortFormat));
+  timeLabel_->adjustSize();
+  dateLabel_->adjustSize();
+}
+
+void MenuCanvas::ApplyClockLabels() {
+  const std::uint32_t colour = menu_.clockColour.Colour();
+  QPalette palette = timeLabel_->palette();
+  palette.setColor(QPalette::WindowText,
+                   QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
+                          static_cast<int>((colour >> 16) & 0xFFu)));
+  QFont arial = font();
+  arial.setFamily(QString::fromLatin1(kClockFontName));
+  const std::pair<QLabel*, const core::FontSpec*> labels[] = {{timeLabel_, &menu_.timeFont},
+                                                              {dateLabel_, &menu_.dateFont}};
+  for (const auto& [label, stored] : labels) {
+    label->setPalette(palette);
+    label->setFont(LabelFont(*stored, arial));
+  }
+  timeLabel_->move(Logical(menu_.timeLabelPos.left), Logical(menu_.timeLabelPos.top));
+  dateLabel_->move(Logical(menu_.dateLabelPos.left), Logical(menu_.dateLabelPos.top));
+  timeLabel_->setVisible(menu_.showTime != 0);
+  dateLabel_->setVisible(menu_.showDate != 0);
+}
+
+int MenuCanvas::Logical(int pixels) const {
+  return pixelRatio_ == 1.0 ? pixels : qRound(pixels / pixelRatio_);
+}
+
+int MenuCanvas::Physical(int logical) const {
+  return pixelRatio_ == 1.0 ? logical : qRound(logical * pixelRatio_);
+}
+
+void MenuCanvas::WatchControl(QWidget* control) {
+  control->setMouseTracking(true);
+  control->installEventFilter(this);
+}
+
+CanvasItem MenuCanvas::ItemOf(QObject* control) const {
+  auto* widget = qobject_cast<QWidget*>(control);
+  CanvasItem item;
+  item.control = widget;
+  if (widget == nullptr) return item;
+  if (widget == canvas_) {
+    item.kind = CanvasItem::Kind::Canvas;
+  } else if (widget == background_) {
+    item.kind = CanvasItem::Kind::Background;
+  } else if (widget == accessoryText_) {
+    item.kind = CanvasItem::Kind::AccessoryText;
+  } else if (widget == accessoryImage_) {
+    item.kind = CanvasItem::Kind::AccessoryImage;
+  } else if (widget == timeLabel_) {
+    item.kind = CanvasItem::Kind::TimeLabel;
+  } else if (widget == dateLabel_) {
+    item.kind = CanvasItem::Kind::DateLabel;
+  } else if (const int n = ObjectNumber(widget);
+             ValidObject(n) && (objects_[static_cast<std::size_t>(n)].winBtn == widget ||
+                                objects_[static_cast<std::size_t>(n)].imgBtn == widget)) {
+    item.kind = CanvasItem::Kind::Object;
+    item.object = n;
+  }
+  return item;
+}
+
+bool MenuCanvas::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::KeyPress:
+    case QEvent::ContextMenu:
+      break;
+    default:
+      return QScrollArea::eventFilter(watched, event);
+  }
+  const CanvasItem item = ItemOf(watched);
+  if (mouseHandler_ && mouseHandler_(item, event)) return true;
+  if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) TrackHover(item);
+  return QScrollArea::eventFilter(watched, event);
+}
+
+}  // namespace corvale::editor
