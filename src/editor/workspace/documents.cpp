@@ -1,0 +1,371 @@
+// The main window's document slots: pages, new, open, save, close, the menu list.
+#include <QAction>
+#include <QApplication>
+#include <QTabWidget>
+#include <filesystem>
+
+#include "editor/canvas/menucanvas.h"
+#include "editor/workspace/commandtable.h"
+#include "editor/workspace/tmdiform1cls.h"
+#include "editor/workspace/workspacestate.h"
+
+namespace corvale::editor {
+namespace {
+
+QString Caption(const std::string& text) { return QString::fromStdString(text); }
+
+// A file name as a menu item shows it, "&" kept as it is.
+QString MenuItemCaption(const std::string& name) {
+  return QString::fromStdString(name).replace('&', "&&");
+}
+
+}  // namespace
+
+DocumentSlot* TMDIForm1Cls::CurrentDocument() {
+  return state_->documents.OpenSlot(state_->currentSlot);
+}
+
+DocumentHooks TMDIForm1Cls::Hooks() {
+  DocumentHooks hooks;
+  hooks.slotCreated = [this](DocumentSlot& slot) { AddPage(slot); };
+  hooks.slotClosed = [this](DocumentSlot& slot) { RemovePage(slot.number); };
+  hooks.captionChanged = [this](DocumentSlot& slot) {
+    if (MenuCanvas* canvas = CanvasOf(slot.number)) {
+      PageControl1->setTabText(PageControl1->indexOf(canvas), Caption(slot.tabCaption));
+    }
+  };
+  hooks.showSavingWindow = [this] { env_.dialogs->ShowStatusNote(this, "Saving..."); };
+  hooks.setSavingText = [this](std::string_view text, int closeAfterMs) {
+    env_.dialogs->SetStatusNote(std::string(text), closeAfterMs);
+  };
+  hooks.setBusyCursor = [](bool busy) {
+    if (busy) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+      QApplication::restoreOverrideCursor();
+    }
+  };
+  return hooks;
+}
+
+AskSaveName TMDIForm1Cls::SaveNameAsker(bool* chosen) {
+  return [this, chosen](DocumentSlot& slot) -> std::optional<std::string> {
+    state_->currentMenuName = slot.fileName;
+    const std::string folder = slot.folder.empty() ? state_->settings.menuFolder : slot.folder;
+    std::string name = env_.files->ChooseMenuToSave(this, folder, slot.fileName);
+    if (name.empty()) return std::nullopt;
+    if (chosen != nullptr) *chosen = true;
+    return name;
+  };
+}
+
+void TMDIForm1Cls::AddPage(DocumentSlot& slot) {
+  auto* canvas = new MenuCanvas(slot.number, slot.menu, PageControl1);
+  canvas->setProperty("Tag", slot.number);
+  state_->canvases[slot.number] = canvas;
+  connect(canvas, &MenuCanvas::hoverObjectChanged, this, &TMDIForm1Cls::ShowHoverCommand);
+  state_->currentSlot = slot.number;
+  PageControl1->addTab(canvas, Caption(slot.tabCaption));
+}
+
+void TMDIForm1Cls::RemovePage(int slot) {
+  const auto found = state_->canvases.find(slot);
+  if (found == state_->canvases.end()) return;
+  MenuCanvas* canvas = found->second;
+  state_->canvases.erase(found);
+  state_->closingSlot = true;
+  PageControl1->removeTab(PageControl1->indexOf(canvas));
+  state_->closingSlot = false;
+  delete canvas;
+}
+
+void TMDIForm1Cls::ActivateSlotPage(int slot) {
+  if (MenuCanvas* canvas = CanvasOf(slot)) PageControl1->setCurrentWidget(canvas);
+  state_->currentSlot = slot;
+}
+
+bool TMDIForm1Cls::CreateDocumentSlot(bool askProperties) {
+  DocumentSlot* slot = state_->documents.CreateSlot();
+  if (slot == nullptr) {
+    Ask(kTooManyMenusMessage, core::MessageKind::Information, core::MessageButtons::Ok);
+    return false;
+  }
+  RenderDefaultMenuImage(slot->menu);
+  // The menu properties dialog comes in a later version; until then a new menu starts on the
+  // plain background.
+  if (askProperties) GivePlainBackground(slot->menu);
+  AddPage(*slot);
+  CanvasOf(slot->number)->ShowMenu();
+  PageControl1->setCurrentIndex(PageControl1->count() - 1);
+  env_.pumpMessages();
+  ShowPage();
+  state_->newMenuRequest = false;
+  return true;
+}
+
+void TMDIForm1Cls::NewMenu() {
+  state_->newMenuRequest = true;
+  CreateDocumentSlot(true);
+}
+
+bool TMDIForm1Cls::OpenMenuFile(const std::string& fileName, const std::string& folder) {
+  DocumentSlot* slot =
+      editor::OpenMenuFile(state_->documents, folder, fileName, state_->stream, Hooks());
+  if (slot == nullptr) {
+    ShowPage();
+    return false;
+  }
+  MenuCanvas* canvas = CanvasOf(slot->number);
+  if (canvas == nullptr) {
+    AddPage(*slot);
+    canvas = CanvasOf(slot->number);
+  }
+  canvas->ShowMenu();
+  PageControl1->setTabText(PageControl1->indexOf(canvas), Caption(slot->tabCaption));
+  PageControl1->setCurrentWidget(canvas);
+  ShowPage();
+  return true;
+}
+
+void TMDIForm1Cls::OpenMenu() {
+  const std::string chosen = env_.files->ChooseMenuToOpen(this, state_->settings.menuFolder);
+  if (chosen.empty()) return;
+  env_.dialogs->ShowStatusNote(this, kLoadingMenu);
+  const FolderAndName parts = SplitMenuPath(chosen);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(chosen, error)) {
+    state_->currentMenuName = parts.name;
+    Ask(MenuNotFoundMessage(parts.name), core::MessageKind::Information, core::MessageButtons::Ok);
+    return;
+  }
+  state_->settings.menuFolder = parts.folder;
+  OpenMenuFile(parts.name, parts.folder);
+  RefreshMenuList();
+  env_.dialogs->SetStatusNote(kSettingsLoaded, kLoadedNoteCloseAfter);
+}
+
+void TMDIForm1Cls::RefreshMenuList() {
+  const MenuList list = ListMenus(state_->settings.menuFolder);
+  for (int i = 0; i < kMenuListItems; ++i) {
+    QAction* item = mnuMenuName[static_cast<std::size_t>(i)];
+    std::string& path = state_->menuListPaths[static_cast<std::size_t>(i)];
+    if (i < static_cast<int>(list.items.size())) {
+      const MenuListItem& file = list.items[static_cast<std::size_t>(i)];
+      item->setText(MenuItemCaption(file.name));
+      item->setData(QString::fromStdString(file.name));
+      item->setVisible(true);
+      item->setEnabled(true);
+      path = file.path;
+    } else if (i == 0) {
+      item->setText(kNoMenusFound);
+      item->setData(QString());
+      item->setVisible(true);
+      item->setEnabled(false);
+      path.clear();
+    } else {
+      item->setVisible(false);
+      path.clear();
+    }
+  }
+}
+
+void TMDIForm1Cls::OpenListedMenu(int item) {
+  if (item < 0 || item >= kMenuListItems) return;
+  const std::string path = state_->menuListPaths[static_cast<std::size_t>(item)];
+  if (path.empty()) return;
+  state_->currentMenuName =
+      mnuMenuName[static_cast<std::size_t>(item)]->data().toString().toStdString();
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    Ask(ListedMenuMissingMessage(path), core::MessageKind::Information, core::MessageButtons::Ok);
+    return;
+  }
+  const FolderAndName parts = SplitMenuPath(path);
+  OpenMenuFile(parts.name, parts.folder);
+}
+
+bool TMDIForm1Cls::SaveMenu() {
+  DocumentSlot* slot = CurrentDocument();
+  if (slot == nullptr) return false;
+  const SaveResult result = editor::SaveMenu(*slot, state_->stream, Hooks());
+  if (result == SaveResult::NeedsName) return SaveMenuAs();
+  return result == SaveResult::Saved;
+}
+
+bool TMDIForm1Cls::SaveMenuAs() {
+  DocumentSlot* slot = CurrentDocument();
+  if (slot == nullptr) return false;
+  const std::optional<std::string> chosen = SaveNameAsker(nullptr)(*slot);
+  if (!chosen) return false;
+  const SaveResult result = editor::SaveMenuAs(*slot, *chosen, state_->stream, Hooks());
+  state_->currentMenuName = slot->fileName;
+  state_->settings.menuFolder = slot->folder;
+  env_.pumpMessages();
+  RefreshMenuList();
+  return result == SaveResult::Saved;
+}
+
+bool TMDIForm1Cls::SaveSlot(int number) {
+  DocumentSlot* slot = state_->documents.OpenSlot(number);
+  if (slot == nullptr) return false;
+  ActivateSlotPage(number);
+  return slot->savedBefore ? SaveMenu() : SaveMenuAs();
+}
+
+void TMDIForm1Cls::SaveAllMenus() {
+  QWidget* before = PageControl1->currentWidget();
+  bool renamed = false;
+  editor::SaveAllMenus(
+      state_->documents, state_->stream, SaveNameAsker(&renamed),
+      [this](DocumentSlot& slot) { ActivateSlotPage(slot.number); }, Hooks());
+  if (before != nullptr) PageControl1->setCurrentWidget(before);
+  ShowPage();
+  if (renamed) {
+    if (const DocumentSlot* slot = CurrentDocument()) state_->settings.menuFolder = slot->folder;
+    RefreshMenuList();
+  }
+}
+
+// Close Menu's question, and Save Menu or Save Menu As for Yes; false for Cancel.
+bool TMDIForm1Cls::ConfirmCloseCurrent() {
+  DocumentSlot* slot = CurrentDocument();
+  if (slot == nullptr) return true;
+  bool renamed = false;
+  const bool go = ConfirmClose(*slot, state_->stream, SaveNameAsker(&renamed), Hooks());
+  if (renamed) {
+    state_->settings.menuFolder = slot->folder;
+    RefreshMenuList();
+  }
+  return go;
+}
+
+void TMDIForm1Cls::CloseMenu() {
+  if (!ConfirmCloseCurrent()) return;
+  CloseSlot();
+}
+
+void TMDIForm1Cls::CloseSlot() {
+  DocumentSlot* slot = CurrentDocument();
+  if (slot == nullptr || PageControl1->count() == 0) {
+    QApplication::beep();
+    return;
+  }
+  const int number = slot->number;
+  state_->undo.DeleteUndoFiles(*slot);
+  if (state_->shownHoverObject > 0) state_->shownHoverObject = -1;
+  RemovePage(number);
+  state_->documents.CloseSlot(number);
+  env_.pumpMessages();
+  ShowPage();
+}
+
+void TMDIForm1Cls::ShowPage() {
+  QWidget* page = PageControl1->currentWidget();
+  if (page == nullptr) {
+    state_->currentSlot = 0;
+    EnableDocumentCommands(false, false);
+    return;
+  }
+  const int shown = page->property("Tag").toInt();
+  // Another menu's buttons: the next hover is news even when its number is the same.
+  if (shown != state_->currentSlot) state_->shownHoverObject = -1;
+  state_->currentSlot = shown;
+  if (DocumentSlot* slot = CurrentDocument()) slot->selectedObject = kNothingSelected;
+  EnableDocumentCommands(true, false);
+  ShowDocumentState();
+}
+
+void TMDIForm1Cls::EnableDocumentCommands(bool on, bool force) {
+  if (on == state_->documentCommandsEnabled && !force) return;
+  state_->documentCommandsEnabled = on;
+  for (const char* name : kDocumentStandardTools) Command(name)->setEnabled(on);
+  for (const char* name : kDocumentFormattingTools) Command(name)->setEnabled(on);
+  for (const char* name : kDocumentMenuItems) Command(name)->setEnabled(on);
+  Command("ToolButton46")->setEnabled(on);
+  // The other object buttons wait for a selected object.
+  if (!on) {
+    for (const ToolSpec& tool : kObjectTools) Command(tool.name)->setEnabled(false);
+  }
+}
+
+void TMDIForm1Cls::ShowDocumentState() {
+  const DocumentSlot* slot = CurrentDocument();
+  if (slot == nullptr) return;
+  const core::TZVMenu& menu = slot->menu;
+  for (int i = 0; i < kScreenPositions; ++i) {
+    mnuScreenPos[static_cast<std::size_t>(i)]->setChecked(i == menu.screenPosition);
+  }
+  Command("ToolButton37")->setChecked(menu.showTime != 0);
+  Command("ToolButton38")->setChecked(menu.showDate != 0);
+}
+
+bool TMDIForm1Cls::ExitWalk() {
+  for (int number = 1; number <= state_->documents.SlotsUsed(); ++number) {
+    DocumentSlot* slot = state_->documents.OpenSlot(number);
+    if (slot == nullptr) continue;
+    state_->currentSlot = number;
+    if (slot->modified) {
+      ActivateSlotPage(number);
+      if (!ConfirmCloseCurrent()) return false;
+    }
+    state_->undo.DeleteUndoFiles(*slot);
+  }
+  return true;
+}
+
+void TMDIForm1Cls::CreateAutorunExe() {
+  QWidget* before = PageControl1->currentWidget();
+  bool anyOpen = false;
+  bool asking = true;
+  for (int number = 1; number <= state_->documents.SlotsUsed(); ++number) {
+    DocumentSlot* slot = state_->documents.OpenSlot(number);
+    if (slot == nullptr) continue;
+    anyOpen = true;
+    if (!asking || !slot->modified) continue;
+    ActivateSlotPage(number);
+    const core::MessageAnswer answer =
+        Ask("Your autorun application will be created using the last saved\r"
+            "copy of your menu/s, do you want to save your changes to\r" +
+                slot->fileName + " now?",
+            core::MessageKind::Warning, core::MessageButtons::YesNoCancel);
+    if (answer == core::MessageAnswer::Yes) {
+      SaveSlot(number);
+    } else if (answer == core::MessageAnswer::Cancel) {
+      asking = false;
+    }
+  }
+  if (before != nullptr) PageControl1->setCurrentWidget(before);
+  ShowPage();
+  if (!anyOpen) {
+    Ask("Please open a menu you wish to create an application from first.",
+        core::MessageKind::Information, core::MessageButtons::Ok);
+    return;
+  }
+  const DocumentSlot* reference = CurrentDocument();
+  env_.dialogs->RunBuildWizard(this, reference != nullptr ? reference->folder : std::string(),
+                               reference != nullptr ? reference->fileName : std::string());
+}
+
+void TMDIForm1Cls::UndoCommand() {
+  DocumentSlot* slot = CurrentDocument();
+  if (slot == nullptr) return;
+  UndoHooks hooks;
+  hooks.pumpMessages = env_.pumpMessages;
+  if (state_->undo.Undo(*slot, hooks) != UndoOutcome::Nothing) {
+    CanvasOf(slot->number)->ShowMenu();
+    ShowDocumentState();
+  }
+}
+
+void TMDIForm1Cls::RedoCommand() {
+  DocumentSlot* slot = CurrentDocument();
+  if (slot == nullptr) return;
+  UndoHooks hooks;
+  hooks.pumpMessages = env_.pumpMessages;
+  if (state_->undo.Redo(*slot, hooks) != UndoOutcome::Nothing) {
+    CanvasOf(slot->number)->ShowMenu();
+    ShowDocumentState();
+  }
+}
+
+}  // namespace corvale::editor

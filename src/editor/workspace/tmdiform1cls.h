@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/document/menufiles.h"
+#include "editor/document/settings.h"
+#include "editor/workspace/workspaceenvironment.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace corvale::editor {
+
+class MenuCanvas;
+struct ToolSpec;
+struct WorkspaceState;
+
+inline constexpr int kScreenPositions = 11;
+
+// The editor's main window: the tool bars, the menus of every command, one tab page per open
+// menu (document slot) and the status bar.
+class TMDIForm1Cls : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMDIForm1Cls(WorkspaceEnvironment environment, QWidget* parent = nullptr);
+  ~TMDIForm1Cls() override;
+
+  // The start-up sequence (Timer2 runs it once, 10 ms after the window was made).
+  void Timer2_Timer();
+  bool StartupDone() const;
+
+  // Document slots.
+  bool CreateDocumentSlot(bool askProperties);
+  bool OpenMenuFile(const std::string& fileName, const std::string& folder);
+  bool SaveMenu();
+  bool SaveMenuAs();
+  void SaveAllMenus();
+  void CloseMenu();
+  void CloseSlot();
+  void ShowPage();
+  void EnableDocumentCommands(bool on, bool force);
+  void ShowDocumentState();
+  void RefreshMenuList();
+  void LoadSettings();
+  void SaveSettings();
+
+  // Commands.
+  void NewMenu();
+  void OpenMenu();
+  void OpenListedMenu(int item);
+  void CreateAutorunExe();
+  // Every open menu is asked about and its snapshots removed; false when the author cancelled.
+  bool ExitWalk();
+  void UndoCommand();
+  void RedoCommand();
+  void ChooseScreenPosition(int position);
+  void ChooseGridSize(int size);
+  void ToggleToolbar(int bar);  // 0 Standard, 1 Formatting, 2 Object
+  void OpenHelpTopic(const std::string& topic);
+  void ShowHoverCommand(int object);
+
+  int currentSlot() const;
+  int slotsUsed() const;
+  bool documentCommandsEnabled() const;
+  std::string menuFolder() const;
+  int gridSize() const;
+  const EditorSettings& settings() const;
+  DocumentTable& documents();
+  MenuCanvas* CanvasOf(int slot) const;
+  QTabWidget* pages() const { return PageControl1; }
+  // The action (menu item or tool button command) with the given component name.
+  QAction* Command(const QString& name) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildCommands();
+  void BuildStandardToolbar();
+  void BuildFormattingToolbar();
+  void BuildObjectToolbar();
+  void BuildMenus();
+  void BuildStatusBar();
+  void AddTools(QToolBar* bar, const ToolSpec* tools, std::size_t count);
+  void ExpiryCommand();
+  void OpenWebPage(const char* address);
+  void AddPage(DocumentSlot& slot);
+  void RemovePage(int slot);
+  DocumentSlot* CurrentDocument();
+  DocumentHooks Hooks();
+  AskSaveName SaveNameAsker(bool* chosen);
+  void NotAvailableYet(const QString& what);
+  void ApplySettingsToWindow();
+  void UpdateShowTimeDateCaptions();
+  void ActivateSlotPage(int slot);
+  bool SaveSlot(int slot);  // Save Menu when saved before, else Save Menu As
+  bool ConfirmCloseCurrent();
+  void SetStatusPanels(const QString& panel0, const QString& panel1);
+  QAction* AddCommand(const QString& name, const QString& text, const QString& hint = {});
+  core::MessageAnswer Ask(const std::string& text, core::MessageKind kind,
+                          core::MessageButtons buttons);
+
+  WorkspaceEnvironment env_;
+  std::unique_ptr<WorkspaceState> state_;
+
+  QToolBar* ToolBar1 = nullptr;
+  QToolBar* ToolBar2 = nullptr;
+  QToolBar* ToolBar3 = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QLabel* statusPanel0_ = nullptr;
+  QLabel* statusPanel1_ = nullptr;
+  QWidget* pnlDrawer = nullptr;
+  QTimer* Timer1 = nullptr;
+  QTimer* Timer2 = nullptr;
+  QTimer* Timer3 = nullptr;
+  QMenu* mnuMenu_ = nullptr;
+  QMenu* PopupMenu2 = nullptr;
+  QToolButton* helpTopicsButton_ = nullptr;
+  std::array<QAction*, kMenuListItems> mnuMenuName{};
+  std::array<QAction*, kScreenPositions> mnuScreenPos{};
+  std::array<QAction*, 7> gridItems_{};
+};
+
+}  // namespace corvale::editor

@@ -1,0 +1,144 @@
+// Settings: read at start into the window's check marks and tool bars, written back at close.
+#include "editor/document/settings.h"
+
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "editor/workspace/workspace_fixture.h"
+
+namespace corvale::testing {
+namespace {
+
+class WorkspaceSettingsTest : public WorkspaceTest {
+ protected:
+  void WriteSettings(const editor::EditorSettings& settings) {
+    const std::string text = editor::FormatSettings(settings);
+    PutFileBytes(SettingsPath(), std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
+  editor::EditorSettings Defaults() const {
+    return editor::DefaultSettings(program.Folder(), 1024, 768);
+  }
+  editor::EditorSettings ReadBack() const {
+    return editor::LoadSettings(SettingsPath(), Defaults()).settings;
+  }
+  QToolBar* Bar(const char* name) const { return window->findChild<QToolBar*>(name); }
+  std::vector<bool> GridChecks() const {
+    std::vector<bool> checks;
+    for (const char* name : {"N21", "N31", "N41", "N51", "N61", "N71", "N82"}) {
+      checks.push_back(window->Command(name)->isChecked());
+    }
+    return checks;
+  }
+};
+
+TEST_F(WorkspaceSettingsTest, StoredSettingsAreAppliedAndWrittenBackWithChanges) {
+  editor::EditorSettings stored = Defaults();
+  stored.menuFolder = work.Folder();
+  stored.showToolTips = false;
+  stored.autoPlaceButtons = true;
+  stored.formattingToolbar = false;
+  stored.objectToolbar = false;
+  stored.snapToGrid = false;
+  stored.gridSize = 4;
+  stored.tipDismissed[2] = 1;
+  stored.customColours[3] = 0x123456;
+  WriteSettings(stored);
+  StartWindow();
+
+  EXPECT_EQ(window->menuFolder(), work.Folder());
+  EXPECT_FALSE(window->Command("mnuToolTips")->isChecked());
+  EXPECT_TRUE(window->Command("mnuAutoAuto")->isChecked());
+  EXPECT_TRUE(window->Command("StandardToolbar1")->isChecked());
+  EXPECT_FALSE(window->Command("FormattingToolbar1")->isChecked());
+  EXPECT_FALSE(window->Command("ButtonToolbar1")->isChecked());
+  EXPECT_FALSE(Bar("ToolBar1")->isHidden());
+  EXPECT_TRUE(Bar("ToolBar2")->isHidden());
+  EXPECT_TRUE(Bar("ToolBar3")->isHidden());
+  EXPECT_FALSE(window->Command("ToolButton19")->isChecked());
+  EXPECT_EQ(GridChecks(), (std::vector<bool>{false, false, true, false, false, false, false}));
+  EXPECT_EQ(window->gridSize(), 4);
+
+  // The author changes some of them; they are written when the window closes.
+  Trigger("FormattingToolbar1");
+  EXPECT_FALSE(Bar("ToolBar2")->isHidden());
+  Trigger("N71");
+  EXPECT_EQ(GridChecks(), (std::vector<bool>{false, false, false, false, false, true, false}));
+  Trigger("mnuToolTips");
+  Trigger("mnuNew");  // Snap to Grid needs an open menu
+  window->documents().Slot(1)->modified = false;
+  Trigger("ToolButton19");
+  Trigger("mnuResetTips");
+  EXPECT_TRUE(window->close());
+
+  editor::EditorSettings expected = stored;
+  expected.formattingToolbar = true;
+  expected.gridSize = 7;
+  expected.showToolTips = true;
+  expected.snapToGrid = true;
+  expected.tipDismissed[2] = 0;
+  EXPECT_EQ(ReadBack(), expected);
+}
+
+TEST_F(WorkspaceSettingsTest, MissingFileGivesDefaultsAndGridSizeOutsideItemsIsKept) {
+  StartWindow();
+  EXPECT_EQ(GridChecks(), (std::vector<bool>{false, false, false, false, true, false, false}));
+  EXPECT_TRUE(window->Command("mnuToolTips")->isChecked());
+  for (const char* bar : {"ToolBar1", "ToolBar2", "ToolBar3"}) {
+    EXPECT_FALSE(Bar(bar)->isHidden()) << bar;
+  }
+  EXPECT_TRUE(window->Command("ToolButton19")->isChecked());
+  EXPECT_EQ(window->menuFolder(), program.Folder());
+  window->close();
+  window.reset();
+
+  editor::EditorSettings stored = ReadBack();
+  editor::EditorSettings defaults = Defaults();
+  defaults.propertiesBounds = stored.propertiesBounds;  // centred on the screen the test has
+  EXPECT_EQ(stored, defaults);
+  stored.gridSize = 12;
+  WriteSettings(stored);
+  StartWindow();
+  EXPECT_EQ(GridChecks(), std::vector<bool>(7, false));
+  EXPECT_EQ(window->gridSize(), 12);
+  window->close();
+  EXPECT_EQ(ReadBack().gridSize, 12);
+}
+
+// Counts the tool-tip requests that reach a control (the window's hint filter comes first).
+class ToolTipCounter : public QObject {
+ public:
+  int seen = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) ++seen;
+    return true;  // no tip is shown by the test
+  }
+};
+
+TEST_F(WorkspaceSettingsTest, ShowToolTipsSwitchesTheWindowsHints) {
+  StartWindow();
+  auto* button = window->findChild<QToolButton*>("ToolButton1");
+  ASSERT_NE(button, nullptr);
+  ToolTipCounter counter;
+  button->installEventFilter(&counter);
+  auto askForHint = [&] {
+    QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(button, &event);
+  };
+  askForHint();
+  EXPECT_EQ(counter.seen, 1);
+  Trigger("mnuToolTips");
+  EXPECT_FALSE(window->settings().showToolTips);
+  askForHint();
+  EXPECT_EQ(counter.seen, 1);
+  Trigger("mnuToolTips");
+  askForHint();
+  EXPECT_EQ(counter.seen, 2);
+  button->removeEventFilter(&counter);
+}
+
+}  // namespace
+}  // namespace corvale::testing

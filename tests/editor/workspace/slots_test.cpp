@@ -1,0 +1,182 @@
+// Document slots: numbering that never reuses a closed slot, the 101st menu, closing with
+// changes, and the exit walk.
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+
+#include "editor/workspace/workspace_fixture.h"
+
+namespace corvale::testing {
+namespace {
+
+using core::MessageAnswer;
+
+TEST_F(WorkspaceTest, ClosedSlotIsNotReusedAndNextMenuCarriesItsNumber) {
+  StartWindow();
+  for (int i = 0; i < 3; ++i) Trigger("mnuNew");
+  ASSERT_EQ(PageSlots(), (std::vector<int>{1, 2, 3}));
+
+  window->pages()->setCurrentIndex(1);
+  EXPECT_EQ(window->currentSlot(), 2);
+  window->documents().Slot(2)->modified = false;
+  Trigger("mnuClose");
+  EXPECT_EQ(PageSlots(), (std::vector<int>{1, 3}));
+  EXPECT_TRUE(window->documents().Slot(2)->closed);
+
+  Trigger("mnuNew");
+  EXPECT_EQ(PageSlots(), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(window->currentSlot(), 4);
+  EXPECT_EQ(window->documents().Slot(4)->fileName, "Menu 4");
+  EXPECT_EQ(window->pages()->tabText(2), "Menu 4");
+  // The slot's controls carry its three digits.
+  EXPECT_NE(window->CanvasOf(4)->findChild<QLabel*>("TimLbl004"), nullptr);
+  EXPECT_NE(window->CanvasOf(4)->findChild<QLabel*>("DatLbl004"), nullptr);
+}
+
+TEST_F(WorkspaceTest, ClosingLastPageDisablesDocumentCommandsAndBeepsAfterwards) {
+  StartWindow();
+  Trigger("mnuNew");
+  EXPECT_TRUE(window->Command("mnuSave")->isEnabled());
+  window->documents().Slot(1)->modified = false;
+  Trigger("mnuClose");
+  EXPECT_EQ(window->currentSlot(), 0);
+  EXPECT_FALSE(window->documentCommandsEnabled());
+  for (const char* name : {"mnuSave", "mnuClose", "mnuUndo", "ToolButton4", "ToolButton6",
+                           "ToolButton46", "ToolButton44", "ToolButton40", "mnuScrPos"}) {
+    EXPECT_FALSE(window->Command(name)->isEnabled()) << name;
+  }
+  for (const char* name : {"mnuNew", "mnuOpen", "ToolButton1", "ToolButton3", "ToolButton25",
+                           "mnuCreateEXE", "MenuExpiryDate1"}) {
+    EXPECT_TRUE(window->Command(name)->isEnabled()) << name;
+  }
+  window->CloseSlot();  // nothing to close: a beep, nothing else
+  EXPECT_EQ(window->currentSlot(), 0);
+}
+
+TEST_F(WorkspaceTest, HundredAndFirstMenuIsRefused) {
+  StartWindow();
+  for (int i = 0; i < 100; ++i) {
+    window->documents().CreateSlot();  // the table fills without pages
+  }
+  ASSERT_EQ(window->slotsUsed(), 100);
+  Trigger("mnuNew");
+  EXPECT_EQ(window->slotsUsed(), 100);
+  EXPECT_TRUE(PageSlots().empty());
+  ASSERT_FALSE(prompter.shown.empty());
+  EXPECT_EQ(prompter.shown.back().text, editor::kTooManyMenusMessage);
+  EXPECT_EQ(prompter.shown.back().caption, "Autorun Corvale Menu Editor");
+
+  // Opening a file is refused the same way.
+  const auto path = WriteMenu(work.path(), "late.mnu");
+  prompter.shown.clear();
+  EXPECT_FALSE(window->OpenMenuFile("late.mnu", work.Folder()));
+  EXPECT_EQ(prompter.Texts(), std::vector<std::string>{editor::kTooManyMenusMessage});
+  EXPECT_TRUE(PageSlots().empty());
+}
+
+TEST_F(WorkspaceTest, MenuThatCannotBeReadLeavesNoPage) {
+  PutFileBytes(work.path() / "bad.mnu", {'M', 'E', 'N', 'U', 1, 2, 3});
+  StartWindow();
+  Trigger("mnuNew");
+  files.answers = {work.Folder() + "bad.mnu"};
+  Trigger("mnuOpen");
+  EXPECT_FALSE(prompter.shown.empty());
+  EXPECT_EQ(PageSlots(), std::vector<int>{1});
+  EXPECT_EQ(window->currentSlot(), 1);
+  EXPECT_TRUE(window->documentCommandsEnabled());
+}
+
+TEST_F(WorkspaceTest, SameFileOpenedTwiceGivesTwoWorkingPages) {
+  WriteMenu(work.path(), "twice.mnu");
+  StartWindow();
+  ASSERT_TRUE(window->OpenMenuFile("twice.mnu", work.Folder()));
+  ASSERT_TRUE(window->OpenMenuFile("twice.mnu", work.Folder()));
+  EXPECT_EQ(PageSlots(), (std::vector<int>{1, 2}));
+  Trigger("mnuClose");
+  EXPECT_EQ(PageSlots(), std::vector<int>{1});
+  EXPECT_EQ(window->currentSlot(), 1);
+  EXPECT_TRUE(window->SaveMenu());
+}
+
+struct CloseCase {
+  const char* name;
+  MessageAnswer answer;
+  bool saveAsAsked;
+  bool closed;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseWithChangesTest : public WorkspaceTest,
+                             public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseWithChangesTest, NewMenuAsksAndActs) {
+  const CloseCase& c = GetParam();
+  StartWindow();
+  Trigger("mnuNew");
+  prompter.Answer(c.answer);
+  const std::string target = work.Folder() + "saved";
+  files.answers = {target};
+  Trigger("mnuClose");
+
+  ASSERT_FALSE(prompter.shown.empty());
+  EXPECT_EQ(prompter.shown.front().text, "Do you want to save the changes you made to Menu 1");
+  EXPECT_EQ(prompter.shown.front().kind, core::MessageKind::Warning);
+  EXPECT_EQ(prompter.shown.front().buttons, core::MessageButtons::YesNoCancel);
+  EXPECT_EQ(!files.saveAsked.empty(), c.saveAsAsked);
+  EXPECT_EQ(std::filesystem::exists(target + ".mnu"), c.saveAsAsked);
+  EXPECT_EQ(PageSlots().empty(), c.closed);
+  EXPECT_EQ(window->documents().Slot(1)->closed, c.closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseWithChangesTest,
+                         ::testing::Values(CloseCase{"Yes", MessageAnswer::Yes, true, true},
+                                           CloseCase{"No", MessageAnswer::No, false, true},
+                                           CloseCase{"Cancel", MessageAnswer::Cancel, false,
+                                                     false}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(WorkspaceTest, ExitWalkStopsAtCancelAndKeepsTheWindow) {
+  StartWindow();
+  for (int i = 0; i < 3; ++i) Trigger("mnuNew");
+  window->documents().Slot(1)->modified = false;
+  // Slot 2 answered No, slot 3 Cancel.
+  prompter.Answer(MessageAnswer::No);
+  prompter.Answer(MessageAnswer::Cancel);
+  QCloseEvent event;
+  QCoreApplication::sendEvent(window.get(), &event);
+  EXPECT_FALSE(event.isAccepted());
+  EXPECT_EQ(prompter.Texts(),
+            (std::vector<std::string>{"Do you want to save the changes you made to Menu 2",
+                                      "Do you want to save the changes you made to Menu 3"}));
+  EXPECT_EQ(PageSlots(), (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+
+  // The next attempt asks again and, answered No, closes and writes the settings.
+  prompter.shown.clear();
+  prompter.Answer(MessageAnswer::No);
+  prompter.Answer(MessageAnswer::No);
+  QCloseEvent again;
+  QCoreApplication::sendEvent(window.get(), &again);
+  EXPECT_TRUE(again.isAccepted());
+  EXPECT_EQ(prompter.shown.size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(SettingsPath()));
+}
+
+TEST_F(WorkspaceTest, ExitRemovesSnapshotFilesOfEveryOpenMenu) {
+  StartWindow();
+  Trigger("mnuNew");
+  Trigger("mnuNew");
+  const std::vector<std::string> names = {"UD001001.und", "RD001001.und", "UD002003.und"};
+  for (const std::string& name : names) PutFileBytes(program.path() / name, {1, 2, 3});
+  PutFileBytes(program.path() / "UD007001.und", {1});  // another run's slot 7: kept
+  for (int slot : {1, 2}) window->documents().Slot(slot)->modified = false;
+  EXPECT_TRUE(window->ExitWalk());
+  for (const std::string& name : names) {
+    EXPECT_FALSE(std::filesystem::exists(program.path() / name)) << name;
+  }
+  EXPECT_TRUE(std::filesystem::exists(program.path() / "UD007001.und"));
+}
+
+}  // namespace
+}  // namespace corvale::testing
