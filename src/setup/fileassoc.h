@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The ".mnu" file type: a shared-mime-info package that names the type, the MIME database
+// rebuilt from it, and the editor as the type's default application in mimeapps.list.
+namespace corvale::setup {
+
+inline constexpr std::string_view kMenuMimeType = "application/x-corvale-menu";
+inline constexpr std::string_view kMimePackageName = "corvale-menu.xml";
+// The hidden application entry that opens a menu file in the installed editor.
+inline constexpr std::string_view kHandlerEntryName = "corvale-menu-editor.desktop";
+
+struct AssociationFolders {
+  std::string dataHome;    // $XDG_DATA_HOME: mime/packages, applications
+  std::string configHome;  // $XDG_CONFIG_HOME: mimeapps.list
+};
+
+// The MIME type an extension (".mnu") is declared as.
+std::string MimeTypeOfExtension(std::string_view extension);
+
+// Declares the extension's type (globbed in any case) with description, makes an entry that
+// opens such files with program, and sets that entry as the type's default. error says why
+// it failed.
+bool AssociateExtension(std::string_view extension, const std::string& program,
+                        std::string_view description, const AssociationFolders& folders,
+                        std::string& error);
+
+// Takes all three back. Answers true when it failed, also when there was no association.
+bool RemoveExtensionKey(std::string_view extension, const AssociationFolders& folders);
+
+// mimeapps.list text with "type=entry;" set (or removed, entry empty) in [Default
+// Applications]; other groups, keys and comments stay as they were.
+std::string SetDefaultApplication(std::string_view mimeApps, std::string_view type,
+                                  std::string_view entry);
+// The default entry mimeapps.list names for type; empty when none.
+std::string DefaultApplication(std::string_view mimeApps, std::string_view type);
+
+}  // namespace corvale::setup

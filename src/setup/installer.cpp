@@ -1,0 +1,202 @@
+#include "setup/installer.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <filesystem>
+
+#include "core/formats/payload.h"
+#include "setup/fileassoc.h"
+#include "setup/launchers.h"
+#include "setup/setuplog.h"
+#include "setup/setupstrings.h"
+
+namespace corvale::setup {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMenuDescription = "Autorun Corvale Menu";
+// The destination's root ("/") is never a folder to create; the search begins after it.
+constexpr std::size_t kFirstSearchPosition = 2;
+
+bool Fail(core::Prompter& prompter, const std::string& text) {
+  prompter.ShowMessageBox(text, core::MessageKind::Error, core::MessageButtons::Ok,
+                          kApplicationTitle);
+  return false;
+}
+
+// Replaces target by a copy of source; a link at target is replaced, not followed.
+bool CopyReplacing(const std::string& source, const std::string& target, std::string& error) {
+  std::error_code ec;
+  fs::remove(target, ec);
+  fs::copy_file(source, target, ec);
+  if (ec) error = "Could not copy " + source + " to " + target + ": " + ec.message();
+  return !ec;
+}
+
+// Folder creation: each folder of the destination below the root, outer first; the ones
+// missing are made and logged.
+bool CreateDestinationFolders(const std::string& destination, SetupLog& log,
+                              core::Prompter& prompter) {
+  std::size_t position = kFirstSearchPosition;
+  for (;;) {
+    log.Line("Looking for Next Backslash in " + destination);
+    const std::size_t found = destination.find('/', position - 1);
+    const std::size_t location = found == std::string::npos ? 0 : found + 1;
+    log.Line("BackSlash Location: " + std::to_string(location));
+    if (location == 0) return true;
+    const std::string folder = destination.substr(0, found);
+    log.Line("Looking at folder: " + folder);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(folder, ec))) {
+      log.Line("Creating folder: " + folder);
+      if (!fs::create_directory(folder, ec) || ec) {
+        return Fail(prompter, "Could not create the folder " + folder +
+                                  (ec ? ": " + ec.message() : std::string()));
+      }
+      log.LogCreatedFolder(folder);
+    }
+    position = location + 1;
+  }
+}
+
+// The payload's first file, the installed copy, would land on the running setup program itself
+// and replace it with a copy that carries nothing.
+bool WouldReplaceItself(const std::string& executable, const std::string& folder,
+                        core::Prompter& prompter) {
+  std::error_code ec;
+  const fs::path self = fs::path(folder) / kSetupFileName;
+  if (!fs::equivalent(self, executable, ec) || ec) return false;
+  Fail(prompter, "The files cannot be written into " + folder +
+                     ": they would replace this setup program itself. Choose another folder.");
+  return true;
+}
+
+}  // namespace
+
+std::string LocalTimestamp() {
+  const QLocale locale = QLocale::system();
+  const QDateTime now = QDateTime::currentDateTime();
+  return (locale.toString(now.date(), QLocale::ShortFormat) + " " +
+          locale.toString(now.time(), QLocale::LongFormat))
+      .toStdString();
+}
+
+std::string InstalledEditor(const std::string& destination) {
+  return WithTrailingBackslash(destination) + kEditorFileName;
+}
+
+std::string InstalledSample(const std::string& destination) {
+  return WithTrailingBackslash(destination) + kSampleFileName;
+}
+
+bool InstallSoftware(const InstallChoices& choices, const SetupEnvironment& environment,
+                     core::Prompter& prompter, const ProgressReport& progress) {
+  const SetupFolders& folders = environment.folders;
+  const auto now = environment.timestamp ? environment.timestamp : LocalTimestamp;
+  auto report = [&progress](int position) {
+    if (progress) progress(position);
+  };
+
+  SetupLog log;
+  const std::string tempLog = WithTrailingBackslash(folders.temp) + kLogFileName;
+  if (!log.Open(tempLog)) return Fail(prompter, "Could not create " + tempLog + ".");
+  log.Line("Setup start: " + now());
+  const std::string desktop = WithTrailingBackslash(folders.desktop);
+  log.Line("Desktop directory detected as: " + desktop);
+
+  const std::string destination = WithTrailingBackslash(choices.destination);
+  log.Line("Installation Path: " + destination);
+  if (destination.front() != '/') {
+    prompter.ShowMessageBox(kInvalidPathText, core::MessageKind::Error, core::MessageButtons::Ok,
+                            kApplicationTitle);
+    log.Line(kInvalidPathText);
+    return false;
+  }
+  log.Line("Beggining folder creation");
+  report(5);
+  if (!CreateDestinationFolders(destination, log, prompter)) return false;
+
+  report(20);
+  log.Line("Beginning File Extraction, please wait...");
+  if (WouldReplaceItself(environment.executable, destination, prompter)) return false;
+  std::string error;
+  if (!core::ExtractPayload(
+          environment.executable, destination,
+          [&log](const std::string& path) { log.LogCreatedFile(path); }, &error)) {
+    return Fail(prompter, error);
+  }
+  log.Line("File extraction complete.");
+  report(40);
+
+  const std::string groupFolder =
+      WithTrailingBackslash(WithTrailingBackslash(folders.applications) + choices.group);
+  log.LogCreatedFolder(groupFolder);
+  if (!CreateGroupFolder(groupFolder, error)) return Fail(prompter, error);
+  report(60);
+
+  for (std::size_t i = 0; i < kShortcuts.size(); ++i) {
+    const ShortcutSpec& shortcut = kShortcuts[i];
+    const std::string link = groupFolder + shortcut.caption + ".desktop";
+    if (!CreateShortcut(destination + shortcut.targetFile, link, shortcut.caption,
+                        shortcut.arguments, error)) {
+      return Fail(prompter, error);
+    }
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(link, ec))) {
+      log.LogCreatedFile(link);
+      if (choices.desktop[i] && shortcut.offered) {
+        const std::string copy = desktop + shortcut.caption + ".desktop";
+        fs::create_directories(desktop, ec);  // a desktop folder the session never made
+        if (!CopyToDesktop(link, copy, error)) return Fail(prompter, error);
+        log.LogCreatedFile(copy);
+      }
+    }
+    report(65 + 5 * static_cast<int>(i + 1));
+  }
+
+  if (choices.associate) {
+    const AssociationFolders associationFolders{folders.dataHome, folders.configHome};
+    if (!AssociateExtension(".mnu", InstalledEditor(destination), kMenuDescription,
+                            associationFolders, error)) {
+      return Fail(prompter, error);
+    }
+    log.Line("Created association: .mnu");
+  }
+
+  report(100);
+  log.Line("Setup End: " + now());
+  log.Close();
+  if (!CopyReplacing(tempLog, destination + kLogFileName, error)) return Fail(prompter, error);
+  return true;
+}
+
+bool CarriesPayload(const SetupEnvironment& environment) {
+  return core::ReadTrailerMarker(environment.executable) == core::kPayloadReady;
+}
+
+void RefuseExtraction(core::Prompter& prompter) {
+  Fail(prompter,
+       "This copy of the setup program carries no files to extract: it is the uninstaller that "
+       "the installation left behind.");
+}
+
+bool ExtractOnly(const SetupEnvironment& environment, core::Prompter& prompter) {
+  // An installed copy ends in "INSTSTAT": what stands before its trailer is no payload.
+  if (!CarriesPayload(environment)) {
+    RefuseExtraction(prompter);
+    return false;
+  }
+  const std::string folder = FolderOf(environment.executable);
+  if (WouldReplaceItself(environment.executable, folder, prompter)) return false;
+  std::string error;
+  if (!core::ExtractPayload(environment.executable, folder, nullptr, &error)) {
+    return Fail(prompter, error);
+  }
+  prompter.ShowMessageBox("Files extracted to:\r\r" + folder, core::MessageKind::Information,
+                          core::MessageButtons::Ok, kApplicationTitle);
+  return true;
+}
+
+}  // namespace corvale::setup

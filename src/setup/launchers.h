@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// Launchers: the desktop entries that stand for the Start Menu shortcuts and their desktop
+// copies. A program is started by Exec, a document or web page is opened as a link.
+namespace corvale::setup {
+
+struct ShortcutSpec {
+  const char* checkName;  // the page's check box
+  const char* caption;    // launcher file name (with ".desktop") and its Name
+  const char* targetFile;
+  const char* arguments;
+  bool desktopAtStart;
+  bool offered;  // false: the box is hidden and disabled, so no desktop copy is ever made
+};
+
+inline constexpr std::array<ShortcutSpec, 5> kShortcuts{{
+    {"Check1001", "Autorun Corvale Menu Editor", "Autorun Corvale Menu Editor", "", true, true},
+    {"Check1002", "Autorun Corvale Help", "Autorun Corvale Help.html", "", true, true},
+    {"Check1003", "Sample Menu", "Sample Menu", "", false, true},
+    {"Check1004", "Autorun Corvale Software Uninstall", "Autorun Corvale Software Setup", "/U",
+     false, false},
+    {"Check1005", "Autorun Corvale Online", "Autorun Corvale Online.desktop", "", false, true},
+}};
+
+// One word of an Exec line: quoted (with \" \` \$ \\ inside) when it holds a reserved
+// character, and "%" doubled, as the desktop-entry rules ask.
+std::string QuoteExecArgument(std::string_view word);
+// A value of a desktop-entry key: "\" doubled, line breaks and tabs escaped.
+std::string EscapeEntryValue(std::string_view value);
+// file:// address of an absolute path, reserved bytes percent-encoded.
+std::string FileUrl(std::string_view path);
+
+// The text of the launcher for target: a program (a file with the execute right) is started
+// with the arguments; a link entry (Type=Link) is followed to its address; any other file is
+// opened as a file:// link. Empty when the target does not exist.
+std::string LauncherText(const std::string& target, std::string_view caption,
+                         std::string_view arguments);
+
+// Writes the launcher file (replacing one of that name); when the target is missing nothing is
+// written. error says why a write failed.
+bool CreateShortcut(const std::string& target, const std::string& linkPath,
+                    std::string_view description, std::string_view arguments, std::string& error);
+
+// Creates the group folder (with its parents); an existing folder is no error.
+bool CreateGroupFolder(const std::string& groupFolder, std::string& error);
+
+// Copies a launcher to the desktop (replacing a file of that name), executable and marked
+// trusted so that the desktop starts it without asking.
+bool CopyToDesktop(const std::string& launcher, const std::string& desktopCopy, std::string& error);
+
+}  // namespace corvale::setup

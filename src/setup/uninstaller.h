@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/foundation/prompter.h"
+#include "setup/setupfolders.h"
+
+// Removal of an installation by its setup.log: the files and folders it lists, the editor's
+// settings file, the file type. Nothing the log does not list is touched.
+namespace corvale::setup {
+
+enum class UninstallStep { Files = 0, Folders = 1, Associations = 2 };
+
+struct UninstallHooks {
+  std::function<void(UninstallStep)> stepDone;  // a step has finished
+  std::function<void()> pump;                   // between retries and after each step
+};
+
+struct UninstallResult {
+  bool ran = false;                    // false: the log could not be read, nothing removed
+  std::vector<std::string> unremoved;  // one line per item that could not be removed
+};
+
+// The uninstaller's folder (with "/") holds setup.log.
+UninstallResult UninstallSoftware(const std::string& ownFolder, const SetupFolders& folders,
+                                  core::Prompter& prompter, const UninstallHooks& hooks);
+
+// Deletions are tried once and then up to this many more times.
+inline constexpr int kDeleteRetries = 100;
+
+}  // namespace corvale::setup

@@ -1,0 +1,246 @@
+// The installation run: folders, files, launchers and file type, each logged in order.
+#include <gtest/gtest.h>
+
+#include "setup/installer.h"
+#include "setup/launchers.h"
+#include "setup_fixture.h"
+#include "support/scripted_prompter.h"
+
+namespace corvale::setup {
+namespace {
+
+using namespace corvale::testing;
+
+struct InstallRun {
+  bool ok = false;
+  std::vector<int> progress;
+  ScriptedPrompter prompter;
+};
+
+void Install(const SetupSandbox& sandbox, const InstallChoices& choices, InstallRun& run) {
+  run.ok = InstallSoftware(choices, sandbox.Environment(), run.prompter,
+                           [&run](int position) { run.progress.push_back(position); });
+}
+
+InstallChoices Choices(const fs::path& destination, bool associate = true) {
+  InstallChoices choices;
+  choices.destination = destination.string();
+  choices.group = "Autorun Corvale";
+  choices.desktop = {false, false, true, false, false};  // Sample Menu only
+  choices.associate = associate;
+  return choices;
+}
+
+// Only Apps exists: New and Sub are created folders 1 and 2, the group folder is 3.
+TEST(InstallTest, LogsEveryStepInOrder) {
+  SetupSandbox sandbox;
+  const fs::path apps = sandbox.root() / "Apps";
+  fs::create_directory(apps);
+  const std::string dest = (apps / "New/Sub").string() + "/";
+  const std::string group = sandbox.folders().applications + "/Autorun Corvale/";
+  const std::string desktop = sandbox.folders().desktop + "/";
+  const std::string root = sandbox.root().string();
+  InstallRun run;
+  Install(sandbox, Choices(apps / "New/Sub"), run);
+  ASSERT_TRUE(run.ok) << ::testing::PrintToString(run.prompter.Texts());
+  EXPECT_TRUE(run.prompter.shown.empty());
+
+  std::vector<std::string> expected{
+      "Setup start: TIME",
+      "Desktop directory detected as: " + desktop,
+      "Installation Path: " + dest,
+      "Beggining folder creation",
+  };
+  // Every folder of the destination below the root, outer first, with its search.
+  std::size_t at = 0;
+  while ((at = dest.find('/', at + 1)) != std::string::npos) {
+    expected.push_back("Looking for Next Backslash in " + dest);
+    expected.push_back("BackSlash Location: " + std::to_string(at + 1));
+    const std::string folder = dest.substr(0, at);
+    expected.push_back("Looking at folder: " + folder);
+    if (folder == apps / "New") {
+      expected.insert(expected.end(),
+                      {"Creating folder: " + folder, "Created folder (1): " + folder});
+    } else if (folder == apps / "New/Sub") {
+      expected.insert(expected.end(),
+                      {"Creating folder: " + folder, "Created folder (2): " + folder});
+    }
+  }
+  expected.insert(expected.end(),
+                  {"Looking for Next Backslash in " + dest, "BackSlash Location: 0",
+                   "Beginning File Extraction, please wait...",
+                   "Created file (1): " + dest + "Autorun Corvale Software Setup",
+                   "Created file (2): " + dest + "Autorun Corvale Menu Editor",
+                   "Created file (3): " + dest + "Sample Menu",
+                   "Created file (4): " + dest + "Autorun Corvale Help.html",
+                   "Created file (5): " + dest + "Autorun Corvale Online.desktop",
+                   "File extraction complete.", "Created folder (3): " + group,
+                   "Created file (6): " + group + "Autorun Corvale Menu Editor.desktop",
+                   "Created file (7): " + group + "Autorun Corvale Help.desktop",
+                   "Created file (8): " + group + "Sample Menu.desktop",
+                   "Created file (9): " + desktop + "Sample Menu.desktop",
+                   "Created file (10): " + group + "Autorun Corvale Software Uninstall.desktop",
+                   "Created file (11): " + group + "Autorun Corvale Online.desktop",
+                   "Created association: .mnu", "Setup End: TIME"});
+  EXPECT_EQ(TextLines(sandbox.TempLog()), expected);
+  EXPECT_EQ(ReadText(dest + "setup.log"), ReadText(sandbox.TempLog()));
+  EXPECT_EQ(run.progress, (std::vector<int>{5, 20, 40, 60, 70, 75, 80, 85, 90, 100}));
+
+  // The installed copy carries no payload; the files are the payload's, byte for byte.
+  EXPECT_EQ(core::ReadTrailerMarker(dest + kSetupFileName), "INSTSTAT");
+  for (const auto& file : ProductFiles()) {
+    EXPECT_EQ(FileBytes(dest + file.name), file.content) << file.name;
+  }
+  EXPECT_TRUE(fs::exists(sandbox.folders().dataHome + "/mime/packages/corvale-menu.xml"));
+  const auto desktopCopy = fs::status(desktop + "Sample Menu.desktop").permissions();
+  EXPECT_NE(desktopCopy & fs::perms::owner_exec, fs::perms::none);
+}
+
+TEST(InstallTest, WithoutTheFileTypeThereIsNoAssociationLine) {
+  SetupSandbox sandbox;
+  InstallRun run;
+  Install(sandbox, Choices(sandbox.root() / "Corvale", false), run);
+  ASSERT_TRUE(run.ok);
+  const auto lines = TextLines(sandbox.TempLog());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Created association: .mnu"), 0);
+  EXPECT_EQ(lines.back(), "Setup End: TIME");
+  EXPECT_FALSE(fs::exists(sandbox.folders().dataHome + "/mime/packages/corvale-menu.xml"));
+  EXPECT_FALSE(fs::exists(sandbox.folders().configHome + "/mimeapps.list"));
+}
+
+TEST(InstallTest, ARelativeDestinationEndsTheLogAndCreatesNothing) {
+  SetupSandbox sandbox;
+  InstallRun run;
+  Install(sandbox, Choices("Corvale"), run);
+  EXPECT_FALSE(run.ok);
+  EXPECT_EQ(run.prompter.Texts(), std::vector<std::string>{"Invalid installation path entered."});
+  EXPECT_EQ(
+      TextLines(sandbox.TempLog()),
+      (std::vector<std::string>{
+          "Setup start: TIME", "Desktop directory detected as: " + sandbox.folders().desktop + "/",
+          "Installation Path: Corvale/", "Invalid installation path entered."}));
+  EXPECT_TRUE(run.progress.empty());
+  EXPECT_TRUE(fs::is_empty(sandbox.folders().applications));
+}
+
+// A failing step stops the run there: what was made before stays and is in the log.
+TEST(InstallTest, AFailureStopsTheRunWithItsReport) {
+  SetupSandbox sandbox;
+  InstallRun run;
+  Install(sandbox, Choices(sandbox.root() / "Corvale"), run);
+  ASSERT_TRUE(run.ok);
+  // The group's name is taken by a file: the launchers cannot be made.
+  WriteText(sandbox.folders().applications + "/Taken", "x");
+  InstallRun second;
+  InstallChoices choices = Choices(sandbox.root() / "Corvale");
+  choices.group = "Taken";
+  Install(sandbox, choices, second);
+  EXPECT_FALSE(second.ok);
+  ASSERT_EQ(second.prompter.shown.size(), 1u);
+  EXPECT_EQ(second.prompter.shown[0].kind, core::MessageKind::Error);
+  EXPECT_NE(second.prompter.shown[0].text.find("Taken"), std::string::npos);
+  const auto lines = TextLines(sandbox.TempLog());
+  EXPECT_EQ(lines.back(), "Created folder (1): " + sandbox.folders().applications + "/Taken/");
+  EXPECT_EQ(second.progress.back(), 40);
+}
+
+TEST(InstallTest, ExistingDesktopFilesAreReplacedAndLinksNotFollowed) {
+  SetupSandbox sandbox;
+  const fs::path desktop = sandbox.folders().desktop;
+  WriteText(desktop / "Autorun Corvale Menu Editor.desktop", "old");
+  WriteText(sandbox.root() / "elsewhere", "keep");
+  fs::create_symlink(sandbox.root() / "elsewhere", desktop / "Autorun Corvale Help.desktop");
+  InstallChoices choices = Choices(sandbox.root() / "Corvale");
+  choices.desktop = {true, true, false, true, false};  // the uninstall box is never offered
+  InstallRun run;
+  Install(sandbox, choices, run);
+  ASSERT_TRUE(run.ok);
+  EXPECT_NE(ReadText(desktop / "Autorun Corvale Menu Editor.desktop"), "old");
+  EXPECT_FALSE(fs::is_symlink(desktop / "Autorun Corvale Help.desktop"));
+  EXPECT_EQ(ReadText(sandbox.root() / "elsewhere"), "keep");
+  EXPECT_FALSE(fs::exists(desktop / "Autorun Corvale Software Uninstall.desktop"));
+}
+
+TEST(InstallTest, ExtractOnlyWritesBesideTheInstallerAndLogsNothing) {
+  SetupSandbox sandbox;
+  ScriptedPrompter prompter;
+  ASSERT_TRUE(ExtractOnly(sandbox.Environment(), prompter));
+  const std::string folder = sandbox.installer().parent_path().string() + "/";
+  EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"Files extracted to:\r\r" + folder});
+  for (const auto& file : ProductFiles()) EXPECT_EQ(FileBytes(folder + file.name), file.content);
+  EXPECT_FALSE(fs::exists(sandbox.TempLog()));
+  EXPECT_TRUE(fs::is_empty(sandbox.folders().applications));
+
+  // The copy it wrote carries no payload and refuses.
+  SetupEnvironment installed = sandbox.Environment();
+  installed.executable = folder + kSetupFileName;
+  ScriptedPrompter refused;
+  EXPECT_FALSE(ExtractOnly(installed, refused));
+  ASSERT_EQ(refused.shown.size(), 1u);
+  EXPECT_NE(refused.shown[0].text.find("carries no files to extract"), std::string::npos);
+}
+
+// A second run over the same folder replaces every file; an empty file stays empty.
+TEST(InstallTest, InstallingTwiceReplacesEveryFile) {
+  auto files = ProductFiles();
+  files.push_back({"Empty.txt", {}});
+  SetupSandbox sandbox(TextBytes("setup image"), files);
+  const fs::path dest = sandbox.root() / "Corvale";
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    InstallRun run;
+    Install(sandbox, Choices(dest), run);
+    ASSERT_TRUE(run.ok) << ::testing::PrintToString(run.prompter.Texts());
+    for (const auto& file : files) EXPECT_EQ(FileBytes(dest / file.name), file.content);
+    EXPECT_EQ(FileBytes(dest / kSetupFileName),
+              Concat({TextBytes("setup image"), TextBytes("INSTSTAT")}));
+    const auto lines = TextLines(dest / "setup.log");
+    // The destination exists the second time: only the group folder is logged as created.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("Created folder ("); }),
+              pass == 0 ? 2 : 1);
+    PutFileBytes(dest / kHelpFileName, TextBytes("stale"));
+    PutFileBytes(dest / "Empty.txt", TextBytes("stale"));
+  }
+}
+
+// A payload naming a file outside the destination is refused before anything is written.
+TEST(InstallTest, ACraftedPayloadIsRefusedBeforeAnythingIsWritten) {
+  SetupSandbox sandbox;
+  const std::vector<std::uint8_t> image = TextBytes("setup image");
+  const std::string self = kSetupFileName;
+  const std::string name = "../escaped";
+  const std::vector<std::uint8_t> stored =
+      Concat({Le32(0), {0x78, 0xDA, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}});  // nothing, deflated
+  PutFileBytes(sandbox.installer(),
+               Concat({image, Le32(static_cast<std::int64_t>(self.size())), TextBytes(self),
+                       Le32(static_cast<std::int64_t>(stored.size())),
+                       Le32(static_cast<std::int64_t>(name.size())), TextBytes(name), stored,
+                       Le32(static_cast<std::int64_t>(image.size())), TextBytes("INSREADY")}));
+  const fs::path dest = sandbox.root() / "Corvale";
+  InstallRun run;
+  Install(sandbox, Choices(dest), run);
+  EXPECT_FALSE(run.ok);
+  ASSERT_EQ(run.prompter.shown.size(), 1u);
+  EXPECT_NE(run.prompter.shown[0].text.find("not a plain file name"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(dest));
+  EXPECT_FALSE(fs::exists(sandbox.root() / "escaped"));
+  EXPECT_EQ(TextLines(sandbox.TempLog()).back(), "Beginning File Extraction, please wait...");
+}
+
+// Installing over the folder the installer came from would replace the running installer.
+TEST(InstallTest, TheInstallerIsNeverReplacedByItsOwnCopy) {
+  SetupSandbox sandbox;
+  const fs::path self = sandbox.installer().parent_path() / kSetupFileName;
+  fs::rename(sandbox.installer(), self);
+  SetupEnvironment environment = sandbox.Environment();
+  environment.executable = self.string();
+  ScriptedPrompter prompter;
+  EXPECT_FALSE(ExtractOnly(environment, prompter));
+  EXPECT_FALSE(InstallSoftware(Choices(self.parent_path()), environment, prompter, nullptr));
+  EXPECT_EQ(prompter.shown.size(), 2u);
+  EXPECT_EQ(core::ReadTrailerMarker(self.string()), "INSREADY");
+}
+
+}  // namespace
+}  // namespace corvale::setup

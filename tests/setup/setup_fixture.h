@@ -1,0 +1,130 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/formats/payload.h"
+#include "setup/installer.h"
+#include "setup/setupfolders.h"
+#include "setup/setupstrings.h"
+#include "support/temp_files.h"
+
+namespace corvale::testing {
+
+namespace fs = std::filesystem;
+
+inline std::vector<std::uint8_t> TextBytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+inline std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteText(const fs::path& path, std::string_view text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::vector<std::string> TextLines(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadText(path));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The payload's four files, small and real: two programs (scripts), the help page and the
+// link to the home page.
+inline std::vector<core::PayloadFile> ProductFiles() {
+  return {
+      {setup::kEditorFileName, TextBytes("#!/bin/sh\necho editor \"$@\"\n")},
+      {setup::kSampleFileName, TextBytes("#!/bin/sh\necho sample\n")},
+      {setup::kHelpFileName, TextBytes("<html><body>help</body></html>\n")},
+      {setup::kOnlineFileName, TextBytes("[Desktop Entry]\nType=Link\nName=Autorun Corvale Online\n"
+                                         "URL=https://corvale.org/\n")}};
+}
+
+// A sandbox for one installation: a home with its XDG folders, a TEMP folder, and an
+// installer made of programImage + the product's payload in its own folder.
+class SetupSandbox {
+ public:
+  explicit SetupSandbox(const std::vector<std::uint8_t>& programImage = TextBytes("setup image"),
+                        const std::vector<core::PayloadFile>& files = ProductFiles()) {
+    const fs::path home = root() / "home";
+    folders_.home = home.string();
+    folders_.programFiles = (home / ".local/opt").string();
+    folders_.dataHome = (home / ".local/share").string();
+    folders_.configHome = (home / ".config").string();
+    folders_.applications = folders_.dataHome + "/applications";
+    folders_.desktop = (home / "Desktop").string();
+    folders_.temp = (root() / "tmp").string();
+    for (const std::string& folder :
+         {folders_.applications, folders_.desktop, folders_.temp, folders_.configHome}) {
+      fs::create_directories(folder);
+    }
+    fs::create_directories(root() / "download");
+    const auto payload = core::BuildPayload(programImage, setup::kSetupFileName, files);
+    if (payload) PutFileBytes(installer(), *payload);
+    fs::permissions(installer(), fs::perms(0755));
+  }
+
+  const fs::path& root() const { return scratch_.path(); }
+  fs::path installer() const { return root() / "download" / "corvale-installer"; }
+  const setup::SetupFolders& folders() const { return folders_; }
+  fs::path TempLog() const { return fs::path(folders_.temp) / "setup.log"; }
+
+  setup::SetupEnvironment Environment() const {
+    return {installer().string(), folders_, [] { return std::string("TIME"); }};
+  }
+
+  // The environment a child program or tool gets: this sandbox's home and XDG folders.
+  QProcessEnvironment ProcessEnvironment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(folders_.home));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(folders_.dataHome));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(folders_.configHome));
+    env.insert("TMPDIR", QString::fromStdString(folders_.temp));
+    // xdg-mime asks GIO (through "gio info") under GNOME; other desktops need other tools.
+    env.insert("XDG_CURRENT_DESKTOP", "GNOME");
+    return env;
+  }
+
+ private:
+  ScratchFolder scratch_;
+  setup::SetupFolders folders_;
+};
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;
+  std::string errors;
+};
+
+// Runs a program to its end; exitCode -1 when it could not start or did not finish.
+inline ProgramRun RunTool(const QString& program, const QStringList& arguments,
+                          const QProcessEnvironment& environment) {
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
+  ProgramRun run;
+  if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) return run;
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.output = process.readAllStandardOutput().trimmed().toStdString();
+  run.errors = process.readAllStandardError().toStdString();
+  return run;
+}
+
+inline bool HaveTool(const char* name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
+
+}  // namespace corvale::testing

@@ -1,0 +1,127 @@
+// The built installer run unattended in a sandbox home: install, check, uninstall.
+#include "setup/silent.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "setup_fixture.h"
+
+namespace corvale::setup {
+namespace {
+
+using namespace corvale::testing;
+
+std::vector<std::string> Logged(const fs::path& log, std::string_view kind) {
+  std::vector<std::string> paths;
+  for (const std::string& line : TextLines(log)) {
+    if (line.starts_with(kind)) paths.push_back(line.substr(line.find("): ") + 3));
+  }
+  return paths;
+}
+
+TEST(SilentTest, ArgumentsChooseWhatTheWindowWould) {
+  SetupFolders folders;
+  folders.programFiles = "/home/a/.local/opt";
+  const SilentRequest defaults = ParseSetupArguments({"--silent"}, folders);
+  EXPECT_TRUE(defaults.silent);
+  EXPECT_EQ(defaults.choices.destination, "/home/a/.local/opt/Autorun Corvale 8");
+  EXPECT_EQ(defaults.choices.group, "Autorun Corvale");
+  EXPECT_EQ(defaults.choices.desktop, (std::array<bool, 5>{true, true, false, false, false}));
+  EXPECT_TRUE(defaults.choices.associate);
+
+  const SilentRequest chosen = ParseSetupArguments(
+      {"--silent", "--dest", "/x", "--group", "G", "--desktop", "3,5", "--no-association", "/U"},
+      folders);
+  EXPECT_EQ(chosen.error, "");
+  EXPECT_EQ(chosen.choices.destination, "/x");
+  EXPECT_EQ(chosen.choices.group, "G");
+  EXPECT_EQ(chosen.choices.desktop, (std::array<bool, 5>{false, false, true, false, true}));
+  EXPECT_FALSE(chosen.choices.associate);
+  EXPECT_EQ(ParseSetupArguments({"--desktop", "none"}, folders).choices.desktop,
+            (std::array<bool, 5>{}));
+
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {"--dest"}, {"--desktop", "4"}, {"--desktop", "1,x"}, {"--colour"}}) {
+    const SilentRequest request = ParseSetupArguments(wrong, folders);
+    EXPECT_FALSE(request.error.empty()) << wrong[0];
+    std::ostringstream err;
+    EXPECT_EQ(RunSilent(request, {}, err), 2);
+    EXPECT_NE(err.str().find("Usage: corvale-setup"), std::string::npos);
+  }
+}
+
+TEST(SilentTest, RefusedEntriesArePrintedAndFail) {
+  SetupSandbox sandbox;
+  SilentRequest request = ParseSetupArguments({"--silent", "--group", "a:b"}, sandbox.folders());
+  std::ostringstream err;
+  EXPECT_EQ(RunSilent(request, sandbox.Environment(), err), 1);
+  EXPECT_EQ(err.str(),
+            "Autorun Corvale Software Setup: A program group name cannot contain any of the "
+            "following characters: \\/:*?\"'<>|.\n");
+  EXPECT_FALSE(fs::exists(sandbox.TempLog()));
+}
+
+// The real program with a real payload, in a home of its own.
+TEST(SilentTest, InstallsAndUninstallsInASandbox) {
+  const std::vector<std::uint8_t> program = FileBytes(CORVALE_SETUP_PROGRAM);
+  ASSERT_FALSE(program.empty());
+  SetupSandbox sandbox(program);
+  const QProcessEnvironment env = sandbox.ProcessEnvironment();
+  const fs::path dest = sandbox.root() / "opt/Autorun Corvale 8";
+  const fs::path menu = sandbox.root() / "Start.mnu";
+  WriteText(menu, "a menu");
+
+  const ProgramRun install = RunTool(QString::fromStdString(sandbox.installer().string()),
+                                     {"--silent", "--dest", QString::fromStdString(dest.string()),
+                                      "--group", "Corvale", "--desktop", "1,3,5"},
+                                     env);
+  ASSERT_EQ(install.exitCode, 0) << install.errors;
+  EXPECT_EQ(install.errors, "");
+  const fs::path log = dest / "setup.log";
+  const auto files = Logged(log, "Created file (");
+  ASSERT_EQ(files.size(), 13u);  // 5 extracted, 5 launchers, 3 desktop copies
+  for (const auto& file : files) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_EQ(FileBytes(dest / kSetupFileName), Concat({program, TextBytes("INSTSTAT")}));
+
+  if (HaveTool("desktop-file-validate")) {
+    for (const auto& file : files) {
+      if (!file.ends_with(".desktop")) continue;
+      const auto check = RunTool("desktop-file-validate", {QString::fromStdString(file)}, env);
+      EXPECT_EQ(check.exitCode, 0) << file << "\n" << check.output << check.errors;
+      EXPECT_EQ(check.output, "") << file;
+    }
+  }
+  const bool canQuery = HaveTool("xdg-mime") && HaveTool("gio");
+  auto typeOfMenu = [&] {
+    return RunTool("xdg-mime", {"query", "filetype", QString::fromStdString(menu.string())}, env)
+        .output;
+  };
+  if (canQuery) {
+    EXPECT_EQ(typeOfMenu(), "application/x-corvale-menu");
+  }
+
+  // A file the user put into the group is reported and stays.
+  const fs::path group = sandbox.folders().applications + "/Corvale";
+  WriteText(group / "notes.txt", "mine");
+  const ProgramRun uninstall =
+      RunTool(QString::fromStdString((dest / kSetupFileName).string()), {"--silent", "/U"}, env);
+  EXPECT_EQ(uninstall.exitCode, 1);
+  EXPECT_EQ(uninstall.errors,
+            "Autorun Corvale Software Setup: Some items could not be removed, these items may "
+            "be removed manually.\nError Removing Folder: \"" +
+                group.string() + "/\"\n");
+  for (const auto& file : files) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_FALSE(fs::exists(dest));
+  EXPECT_EQ(ReadText(group / "notes.txt"), "mine");
+  if (canQuery) {
+    EXPECT_NE(typeOfMenu(), "application/x-corvale-menu");
+  }
+  if (!HaveTool("desktop-file-validate") || !canQuery) {
+    GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) or xdg-mime (xdg-utils) is "
+                    "missing: launchers and file type were not checked with them";
+  }
+}
+
+}  // namespace
+}  // namespace corvale::setup
