@@ -3,7 +3,8 @@
 
 #include <QApplication>
 
-// The editor's main window needs an application object; it is drawn off screen.
+// Windows under test need an application object; they are drawn off screen unless the caller
+// chose another platform.
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
