@@ -52,16 +52,4 @@ std::string FileNameOf(std::string_view hostPath) {
   return std::filesystem::path(std::string(hostPath)).filename().string();
 }
 
-std::string ShellQuote(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
 }  // namespace corvale::cli

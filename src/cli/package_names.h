@@ -20,7 +20,4 @@ bool PackageNameMatches(std::string_view storedName, std::string_view requestUtf
 // The file name of a host path given on the command line.
 std::string FileNameOf(std::string_view hostPath);
 
-// text in single quotes for /bin/sh.
-std::string ShellQuote(std::string_view text);
-
 }  // namespace corvale::cli
