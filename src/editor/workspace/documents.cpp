@@ -64,6 +64,8 @@ void TMDIForm1Cls::AddPage(DocumentSlot& slot) {
   canvas->setProperty("Tag", slot.number);
   state_->canvases[slot.number] = canvas;
   connect(canvas, &MenuCanvas::hoverObjectChanged, this, &TMDIForm1Cls::ShowHoverCommand);
+  // The spare record's controls stand ready for the object being inserted or pasted.
+  canvas->CreateObjectControls(kSpareObject);
   state_->currentSlot = slot.number;
   PageControl1->addTab(canvas, Caption(slot.tabCaption));
 }

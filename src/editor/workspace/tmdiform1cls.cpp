@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -106,6 +107,32 @@ TMDIForm1Cls::~TMDIForm1Cls() {
   state_->canvases.clear();
 }
 
+void TMDIForm1Cls::CreateDrawerControls() {
+  // Tab-order markers and selection handles are shared by every page; they wait on the drawer
+  // until the tab-order display or a selection places them.
+  for (int k = 1; k <= kTabOrderMarkers; ++k) {
+    auto* marker = new QLabel(pnlDrawer);
+    marker->setObjectName(QString("TabOrd%1").arg(k, 3, 10, QChar('0')));
+    marker->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    marker->setAutoFillBackground(true);
+    marker->setBackgroundRole(QPalette::ToolTipBase);
+    marker->setForegroundRole(QPalette::ToolTipText);
+    marker->setAlignment(Qt::AlignCenter);
+    marker->resize(kTabOrderMarkerWidth, kTabOrderMarkerHeight);
+    marker->hide();
+  }
+  static constexpr Qt::CursorShape kHandleCursors[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                                       Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+  for (int i = 0; i < kHandleSquares; ++i) {
+    auto* handle = new QFrame(pnlDrawer);
+    handle->setObjectName(QString("Handle%1").arg(i, 3, 10, QChar('0')));
+    handle->setFrameStyle(QFrame::Box | QFrame::Plain);
+    handle->resize(kHandleSize, kHandleSize);
+    handle->setCursor(kHandleCursors[i % 4]);
+    handle->hide();
+  }
+}
+
 void TMDIForm1Cls::Timer2_Timer() {
   Timer2->stop();
   if (state_->startupStarted) return;
@@ -113,6 +140,7 @@ void TMDIForm1Cls::Timer2_Timer() {
   env_.dialogs->ShowSplash(this);
   env_.pumpMessages();
   state_->currentSlot = -1;
+  CreateDrawerControls();
   LoadSettings();
   RefreshMenuList();
   env_.dialogs->CloseSplashAfter(kSplashCloseAfter);

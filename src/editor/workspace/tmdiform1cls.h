@@ -27,6 +27,11 @@ struct ToolSpec;
 struct WorkspaceState;
 
 inline constexpr int kScreenPositions = 11;
+inline constexpr int kTabOrderMarkers = 100;
+inline constexpr int kTabOrderMarkerWidth = 20;
+inline constexpr int kTabOrderMarkerHeight = 21;
+inline constexpr int kHandleSquares = 16;  // eight are shown around a selection
+inline constexpr int kHandleSize = 7;
 
 // The editor's main window: the tool bars, the menus of every command, one tab page per open
 // menu (document slot) and the status bar.
@@ -39,6 +44,8 @@ class TMDIForm1Cls : public QMainWindow {
 
   // The start-up sequence (Timer2 runs it once, 10 ms after the window was made).
   void Timer2_Timer();
+  // The 100 tab-order markers TabOrd001.. and the 16 handle squares Handle000.., parked.
+  void CreateDrawerControls();
   bool StartupDone() const;
 
   // Document slots.

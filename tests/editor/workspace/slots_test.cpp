@@ -31,6 +31,25 @@ TEST_F(WorkspaceTest, ClosedSlotIsNotReusedAndNextMenuCarriesItsNumber) {
   // The slot's controls carry its three digits.
   EXPECT_NE(window->CanvasOf(4)->findChild<QLabel*>("TimLbl004"), nullptr);
   EXPECT_NE(window->CanvasOf(4)->findChild<QLabel*>("DatLbl004"), nullptr);
+  // The spare record 201 stands ready, hidden, for an insertion.
+  QWidget* spare = window->CanvasOf(4)->findChild<QWidget*>("ImgBtn004201");
+  ASSERT_NE(spare, nullptr);
+  EXPECT_FALSE(spare->isVisible());
+}
+
+// Markers and handles are made once at start-up and wait, hidden, on the drawer.
+TEST_F(WorkspaceTest, TabOrderMarkersAndHandlesWaitOnTheDrawer) {
+  StartWindow();
+  QWidget* drawer = window->findChild<QWidget*>("pnlDrawer");
+  ASSERT_NE(drawer, nullptr);
+  for (const char* name : {"TabOrd001", "TabOrd100", "Handle000", "Handle015"}) {
+    QWidget* control = drawer->findChild<QWidget*>(name);
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_FALSE(control->isVisible()) << name;
+  }
+  EXPECT_EQ(drawer->findChild<QWidget*>("TabOrd101"), nullptr);
+  EXPECT_EQ(drawer->findChild<QWidget*>("Handle016"), nullptr);
+  EXPECT_EQ(drawer->findChild<QWidget*>("TabOrd001")->size(), QSize(20, 21));
 }
 
 TEST_F(WorkspaceTest, ClosingLastPageDisablesDocumentCommandsAndBeepsAfterwards) {
