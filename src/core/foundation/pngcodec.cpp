@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -50,6 +51,14 @@ bool CompressedDataCanHold(std::uint64_t height, std::uint64_t rowBytes, std::si
   return height * (rowBytes + 1) <= std::uint64_t{fileSize} * kMaxInflateRatio + 1024;
 }
 
+// Compressed ancillary chunks (profiles, texts) may inflate beyond the file, but not this far.
+constexpr png_alloc_size_t kMaxPngChunkBytes = 8u << 20;
+
+// Known ancillary chunks that say nothing about the pixels (tRNS does: it is kept).
+constexpr png_byte kSkippedChunks[] =
+    "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+    "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+
 bool DecodeInto(std::span<const std::uint8_t> data, DecodeState& state) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   if (png == nullptr) return false;
@@ -65,6 +74,12 @@ bool DecodeInto(std::span<const std::uint8_t> data, DecodeState& state) {
   }
   png_set_read_fn(png, &reader, ReadFromMemory);
   png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+  // Ancillary chunks are allocated whole at their declared length before they are read, and
+  // none of them is needed for the pixels: they are skipped unread, known ones included.
+  png_set_chunk_malloc_max(png, std::min<png_alloc_size_t>(data.size() + 1024, kMaxPngChunkBytes));
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                              static_cast<int>(sizeof(kSkippedChunks) / 5));
   png_read_info(png, info);
 
   const png_uint_32 width = png_get_image_width(png, info);
