@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <istream>
 
 namespace corvale::setup {
 
@@ -50,6 +51,10 @@ void SetupLog::Close() { file_.reset(); }
 std::optional<std::vector<std::string>> ReadLogLines(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
+  return ReadLogLines(in);
+}
+
+std::optional<std::vector<std::string>> ReadLogLines(std::istream& in) {
   std::vector<std::string> lines;
   std::string line;
   while (std::getline(in, line)) {

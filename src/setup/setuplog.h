@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ class SetupLog {
 
 // The lines of a log file; nothing when it cannot be read.
 std::optional<std::vector<std::string>> ReadLogLines(const std::string& path);
+// The same from an open stream: lines end at LF, a CR before it is dropped.
+std::optional<std::vector<std::string>> ReadLogLines(std::istream& in);
 
 // The value of the first line whose beginning equals key without regard to case: the rest of
 // the line after the key and one further character, without surrounding blanks; empty when no

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <istream>
 #include <iterator>
 #include <sstream>
 #include <system_error>
@@ -82,6 +83,14 @@ class LineReader {
   bool failed_ = false;
 };
 
+// A menu folder that is no longer there falls back to the defaults' one.
+void KeepExistingMenuFolder(EditorSettings& settings, const EditorSettings& defaults) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(settings.menuFolder, ec)) {
+    settings.menuFolder = defaults.menuFolder;
+  }
+}
+
 }  // namespace
 
 EditorSettings DefaultSettings(const std::string& programFolder, int screenWidth,
@@ -143,17 +152,18 @@ SettingsParse ParseSettings(std::string_view text, const EditorSettings& default
 }
 
 SettingsLoad LoadSettings(const std::filesystem::path& file, const EditorSettings& defaults) {
-  SettingsLoad load{defaults, false, 0};
   std::ifstream in(file, std::ios::binary);
-  if (in) {
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const SettingsParse parse = ParseSettings(text, defaults);
-    load = {parse.settings, true, parse.linesRead};
-  }
-  std::error_code ec;
-  if (!std::filesystem::is_directory(load.settings.menuFolder, ec)) {
-    load.settings.menuFolder = defaults.menuFolder;
-  }
+  if (in) return LoadSettings(in, defaults);
+  SettingsLoad load{defaults, false, 0};
+  KeepExistingMenuFolder(load.settings, defaults);
+  return load;
+}
+
+SettingsLoad LoadSettings(std::istream& in, const EditorSettings& defaults) {
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const SettingsParse parse = ParseSettings(text, defaults);
+  SettingsLoad load{parse.settings, true, parse.linesRead};
+  KeepExistingMenuFolder(load.settings, defaults);
   return load;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,8 @@ struct SettingsLoad {
 // LoadSettings: defaults when the file is missing, else ParseSettings; then a menuFolder that
 // is not an existing folder becomes programFolder (the defaults' menuFolder).
 SettingsLoad LoadSettings(const std::filesystem::path& file, const EditorSettings& defaults);
+// The same for a file already open: its bytes are the settings text.
+SettingsLoad LoadSettings(std::istream& in, const EditorSettings& defaults);
 // Replaces the file through a temporary file beside it; false (and the old file kept) on failure.
 bool SaveSettings(const std::filesystem::path& file, const EditorSettings& settings);
 
