@@ -35,11 +35,14 @@ std::string QtFileChooser::ChooseMenuToSave(QWidget* parent, const std::string& 
 QtWorkspaceDialogs::QtWorkspaceDialogs(core::Prompter& prompter, std::string programFile)
     : prompter_(prompter), programFile_(std::move(programFile)) {}
 
-QtWorkspaceDialogs::~QtWorkspaceDialogs() = default;
+QtWorkspaceDialogs::~QtWorkspaceDialogs() {
+  delete splash_;
+  delete statusNote_;
+}
 
 void QtWorkspaceDialogs::ShowSplash(QWidget* parent) {
-  splash_ = std::make_unique<TfrmSplashCls>(SplashMode::Splash,
-                                            QString::fromStdString(programFile_), parent);
+  delete splash_;
+  splash_ = new TfrmSplashCls(SplashMode::Splash, QString::fromStdString(programFile_), parent);
   splash_->show();
   QCoreApplication::processEvents();
 }
@@ -63,7 +66,7 @@ StartChoice QtWorkspaceDialogs::RunStartDialog(QWidget* parent, const std::strin
 }
 
 void QtWorkspaceDialogs::ShowStatusNote(QWidget* parent, const std::string& text) {
-  if (!statusNote_) statusNote_ = std::make_unique<TfrmSaveCls>(parent);
+  if (!statusNote_) statusNote_ = new TfrmSaveCls(parent);
   statusNote_->ShowStatus(QString::fromStdString(text));
 }
 

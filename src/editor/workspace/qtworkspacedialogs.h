@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <QPointer>
 #include <string>
 
 #include "editor/workspace/workspaceenvironment.h"
@@ -42,8 +42,9 @@ class QtWorkspaceDialogs final : public WorkspaceDialogs {
   core::Prompter& prompter_;
   std::string programFile_;
   std::string lastExecutableFolder_;  // "&Browse" starts here; kept until the editor exits
-  std::unique_ptr<TfrmSplashCls> splash_;
-  std::unique_ptr<TfrmSaveCls> statusNote_;
+  // Children of the main window: it may delete them first when the program ends.
+  QPointer<TfrmSplashCls> splash_;
+  QPointer<TfrmSaveCls> statusNote_;
 };
 
 }  // namespace corvale::editor
