@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "core/graphics/colourdistance.h"
@@ -16,19 +17,43 @@ namespace {
 constexpr double kScale = 7.65;
 // Pixels of a place compared before it may be given up: six columns and six rows.
 constexpr std::int32_t kSettle = 6;
-// Rows a place's running sums are bounded by at once.
-constexpr std::int32_t kBlock = 8;
+// Columns after the first six in which a place is checked every few rows: where places that
+// come close to the best are mostly given up.
+constexpr std::int32_t kFineColumns = 4;
+// Background columns made ready for the search at a time.
+constexpr std::int32_t kColumnsAtOnce = 32;
+// Rows of a column whose running distances are summed in 32 bits.
+constexpr std::int32_t kRunningRows = 1 << 21;
+// Places whose floors are worked out together, down a column.
+constexpr std::int32_t kGroup = 8;
+// Largest button (in pixels) whose colour sums stay within 31 bits: 4 x 255 per pixel.
+constexpr std::int64_t kFloorPixels = (std::int64_t{1} << 31) / 1020 - 1;
 
-// The grid's colours column by column (the order a place is compared in), fourth byte cleared.
-std::vector<std::uint32_t> ColumnMajor(const TBmpArray& grid) {
+// Columns first to last - 1 of the grid, column by column (the order a place is compared in),
+// fourth byte cleared, into columns. Copied in tiles, so that both sides stay in the cache.
+void ToColumns(const TBmpArray& grid, std::size_t first, std::size_t last, std::uint32_t* columns) {
+  constexpr std::size_t kTile = 16;
   const auto width = static_cast<std::size_t>(grid.width);
   const auto height = static_cast<std::size_t>(grid.height);
-  std::vector<std::uint32_t> columns(width * height);
-  for (std::size_t y = 0; y < height; ++y) {
-    for (std::size_t x = 0; x < width; ++x) {
-      columns[x * height + y] = grid.colourGrid[y * width + x] & 0x00FFFFFFu;
+  const std::uint32_t* rows = grid.colourGrid.data();
+  for (std::size_t y0 = 0; y0 < height; y0 += kTile) {
+    const std::size_t y1 = std::min(y0 + kTile, height);
+    for (std::size_t x0 = first; x0 < last; x0 += kTile) {
+      const std::size_t x1 = std::min(x0 + kTile, last);
+      for (std::size_t x = x0; x < x1; ++x) {
+        for (std::size_t y = y0; y < y1; ++y) {
+          columns[x * height + y] = rows[y * width + x] & 0x00FFFFFFu;
+        }
+      }
     }
   }
+}
+
+// The whole grid column by column.
+std::vector<std::uint32_t> ColumnMajor(const TBmpArray& grid) {
+  std::vector<std::uint32_t> columns(static_cast<std::size_t>(grid.width) *
+                                     static_cast<std::size_t>(grid.height));
+  ToColumns(grid, 0, static_cast<std::size_t>(grid.width), columns.data());
   return columns;
 }
 
@@ -46,6 +71,9 @@ bool HasPixels(const TBmpArray& grid) {
 // margin wider than that: given up or no better, or better with no running mean above the best.
 // Every other place is compared exactly as designed. The best mean itself is worked out in
 // double precision only when such a comparison or the result needs it.
+// Before its pixels, a place's colour sums are compared, eight places at a time: per column and
+// channel, the difference of the sums is never more than the sum of the differences, so a
+// place whose floor already reaches a limit would also be given up (or not win) by its pixels.
 class Search {
  public:
   Search(const TBmpArray& background, const TBmpArray& button)
@@ -55,11 +83,41 @@ class Search {
         ch_(button.height),
         count_(static_cast<std::int64_t>(cw_) * ch_),
         settles_(cw_ > kSettle && ch_ > kSettle),
-        background_(ColumnMajor(background)),
+        source_(background),
+        // Filled column by column as the search reaches them (it may end early).
+        background_(
+            new std::uint32_t[static_cast<std::size_t>(bw_) * static_cast<std::size_t>(bh_)]),
         button_(ColumnMajor(button)),
-        pruneMin_(static_cast<std::size_t>(cw_) + 1) {
+        pruneMin_(static_cast<std::size_t>(cw_) + 1),
+        // The floor's lanes and total stay within 31 bits, and its window sums take no more
+        // memory than twice the background's grid.
+        floored_(bh_ > ch_ && count_ <= kFloorPixels &&
+                 std::int64_t{cw_} * (bh_ - ch_ + kGroup) * 16 <= std::int64_t{bw_} * bh_ * 8),
+        floorColumns_(static_cast<std::size_t>(cw_)),
+        fineEnd_(settles_ ? std::min(cw_, kSettle + kFineColumns) : kSettle) {
+    if (fineEnd_ > kSettle) {
+      const auto runs = (static_cast<std::size_t>(ch_) + kScanRun - 1) / kScanRun;
+      withinMin_.resize(static_cast<std::size_t>(fineEnd_ - kSettle) * runs);
+    }
+    distances_.resize(static_cast<std::size_t>(ch_));
+    columnSums_.resize(static_cast<std::size_t>(cw_));
+    limits_.sums = columnSums_.data();
+    limits_.afterColumn = pruneMin_.data();
+    limits_.withinColumn = withinMin_.data();
+    limits_.fineFirst = static_cast<std::size_t>(kSettle);
+    limits_.fineEnd = static_cast<std::size_t>(std::max(fineEnd_, kSettle));
     for (std::size_t s = 0; s < differences_.size(); ++s) {
       differences_[s] = static_cast<double>(s) / kScale;
+    }
+    if (floored_) {
+      const auto columns = static_cast<std::size_t>(cw_);
+      buttonSums_.resize(columns);
+      for (std::int32_t i = 0; i < cw_; ++i) {
+        WindowSums(ButtonColumn(i), static_cast<std::size_t>(ch_), 1,
+                   &buttonSums_[static_cast<std::size_t>(i)]);
+      }
+      windows_.resize(columns * Slot());
+      placeColumns_.resize(columns);
     }
     SetBounds();
   }
@@ -70,14 +128,34 @@ class Search {
     const std::int32_t rows = bh_ - ch_;
     int shown = 0;
     for (std::int32_t x = 0; x < columns; ++x) {
-      for (std::int32_t y = 0; y < rows; ++y) {
-        if (!Try(x, y)) continue;
-        if (bestSum_ == 0) {
-          result.left = x;
-          result.top = y;
-          result.bestMean = 0;
-          result.exact = true;
-          return result;
+      ReadyColumns(x + cw_);
+      if (floored_) PrepareFloor(x);
+      for (std::int32_t y = 0; y < rows; y += kGroup) {
+        const std::int32_t places = std::min(kGroup, rows - y);
+        unsigned given =
+            floored_
+                ? FloorsReach(buttonSums_.data(), placeColumns_.data(), static_cast<std::size_t>(y),
+                              static_cast<std::size_t>(places), floorColumns_, pruneMin_.data())
+                : 0u;
+        bool retest = false;
+        for (std::int32_t l = 0; l < places; ++l) {
+          if ((given >> l) & 1u) continue;
+          if (retest &&
+              FloorReaches(buttonSums_.data(), placeColumns_.data(),
+                           static_cast<std::size_t>(y + l), floorColumns_, pruneMin_.data())) {
+            continue;
+          }
+          if (!Try(x, y + l)) continue;
+          if (bestSum_ == 0) {
+            result.left = x;
+            result.top = y + l;
+            result.bestMean = 0;
+            result.exact = true;
+            return result;
+          }
+          // The floors of the rest of the group were held against the best before.
+          given = 0;
+          retest = floored_;
         }
       }
       // A single column is all the search there is: it is complete after it.
@@ -123,13 +201,25 @@ class Search {
       bestLow_ = mean * (1 - margin);
       bestHigh_ = mean * (1 + margin);
     }
+    const std::int64_t whole = AbandonMin(count_);
     for (std::int32_t k = 1; k <= cw_; ++k) {
-      std::int64_t prune = AbandonMin(count_);
-      const std::int32_t column = std::max(k, kSettle);
-      if (settles_ && column < cw_) {
-        prune = std::min(prune, AbandonMin(static_cast<std::int64_t>(column) * ch_ + kSettle + 1));
+      // The first running mean checked at or after k whole columns: the last pixel of column
+      // k - 1, or row six of column six.
+      std::int64_t prune = whole;
+      if (settles_ && k > kSettle) {
+        prune = std::min(prune, AbandonMin(static_cast<std::int64_t>(k) * ch_));
+      } else if (settles_) {
+        prune = std::min(prune, AbandonMin(static_cast<std::int64_t>(kSettle) * ch_ + kSettle + 1));
       }
       pruneMin_[static_cast<std::size_t>(k)] = prune;
+    }
+    // Within the fine columns: the running mean at the end of each run of rows.
+    std::size_t at = 0;
+    for (std::int32_t i = kSettle; i < fineEnd_; ++i) {
+      for (std::int32_t r = 0; r < ch_; r += static_cast<std::int32_t>(kScanRun)) {
+        const std::int32_t end = std::min(r + static_cast<std::int32_t>(kScanRun), ch_);
+        withinMin_[at++] = std::min(whole, AbandonMin(static_cast<std::int64_t>(i) * ch_ + end));
+      }
     }
   }
 
@@ -137,8 +227,35 @@ class Search {
     return button_.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ch_);
   }
   const std::uint32_t* BackgroundColumn(std::int32_t x, std::int32_t y) const {
-    return background_.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(bh_) +
+    return background_.get() + static_cast<std::size_t>(x) * static_cast<std::size_t>(bh_) +
            static_cast<std::size_t>(y);
+  }
+
+  // Fills the background's columns up to (not including) last, a few more at a time.
+  void ReadyColumns(std::int32_t last) {
+    if (last <= columnsReady_) return;
+    const std::int32_t upTo = std::min(bw_, std::max(last, columnsReady_ + kColumnsAtOnce));
+    ToColumns(source_, static_cast<std::size_t>(columnsReady_), static_cast<std::size_t>(upTo),
+              background_.get());
+    columnsReady_ = upTo;
+  }
+
+  std::size_t Rows() const { return static_cast<std::size_t>(bh_ - ch_); }
+  // A column's window sums, with room for a whole group past the last place.
+  std::size_t Slot() const { return Rows() + static_cast<std::size_t>(kGroup); }
+
+  // The background's window sums of the columns the places of column x cover, kept for the
+  // last cw columns: one new column per step.
+  void PrepareFloor(std::int32_t x) {
+    const auto columns = static_cast<std::size_t>(cw_);
+    const std::size_t slot = Slot();
+    for (std::int32_t c = x == 0 ? 0 : x + cw_ - 1; c < x + cw_; ++c) {
+      WindowSums(BackgroundColumn(c, 0), static_cast<std::size_t>(ch_), Rows(),
+                 windows_.data() + static_cast<std::size_t>(c) % columns * slot);
+    }
+    for (std::size_t i = 0; i < columns; ++i) {
+      placeColumns_[i] = windows_.data() + (static_cast<std::size_t>(x) + i) % columns * slot;
+    }
   }
 
   // Tries the place at (x, y); true when it becomes the best (a distance of 0 ends the search).
@@ -146,7 +263,7 @@ class Search {
     const ColumnScan scan =
         ScanColumns(ButtonColumn(0), static_cast<std::size_t>(ch_), BackgroundColumn(x, y),
                     static_cast<std::size_t>(bh_), static_cast<std::size_t>(ch_),
-                    static_cast<std::size_t>(cw_), pruneMin_.data());
+                    static_cast<std::size_t>(cw_), limits_);
     if (scan.stopped || scan.sum >= pruneMin_[static_cast<std::size_t>(cw_)]) return false;
     const Verdict verdict = scan.sum == 0 ? Verdict::kKept : Classify(x, y);
     if (verdict == Verdict::kGivenUp) return false;
@@ -176,42 +293,36 @@ class Search {
 
   // Whether the running means of the place (after the first six columns and rows) all surely
   // stay at or below the best, or one surely exceeds it (the place is then given up there or
-  // earlier), or neither.
-  Verdict Classify(std::int32_t x, std::int32_t y) const {
+  // earlier), or neither. Follows a whole scan of the place.
+  Verdict Classify(std::int32_t x, std::int32_t y) {
     if (!settles_) return Verdict::kKept;
+    // A column's running distances must stay within 31 bits; taller buttons are compared as
+    // designed.
+    if (ch_ > kRunningRows) return Verdict::kUnsure;
     // Per-pixel slopes of KeepMax and AbandonMin with the widest margin, a little wider still.
     const double margin = static_cast<double>(count_ + 16) * kUnit;
     const double keepSlope = kScale * bestLow_ * (1 - margin);
     const double abandonSlope = kScale * bestHigh_ * (1 + margin);
+    const auto height = static_cast<std::size_t>(ch_);
+    std::int32_t* d = distances_.data();  // running distances down the column
     bool sure = true;
-    std::int64_t sum = 0;
-    for (std::int32_t i = 0; i < cw_; ++i) {
-      const std::uint32_t* a = ButtonColumn(i);
-      const std::uint32_t* b = BackgroundColumn(x + i, y);
+    for (std::int32_t i = kSettle; i < cw_; ++i) {
+      // The sums after each column are the scan's, just before.
+      const std::int64_t sum = columnSums_[static_cast<std::size_t>(i - 1)];
       const std::int64_t start = static_cast<std::int64_t>(i) * ch_;
-      // Blocks of eight rows: the distance at a block's end bounds every running sum in it.
-      for (std::int32_t r = 0; r < ch_; r += kBlock) {
-        const std::int32_t end = std::min(r + kBlock, ch_);
-        const auto block = static_cast<std::int64_t>(
-            ColourDistanceSum(a + r, b + r, static_cast<std::size_t>(end - r)));
-        if (i >= kSettle && end > kSettle) {
-          const auto total = static_cast<double>(sum + block);
-          if (total >= static_cast<double>(start + end) * abandonSlope) return Verdict::kGivenUp;
-          const std::int32_t first = std::max(r, kSettle);
-          if (sure && total > static_cast<double>(start + first + 1) * keepSlope) {
-            std::int64_t running = sum;
-            for (std::int32_t j = r; j < end; ++j) {
-              running += ColourDistance(a[j], b[j]);
-              if (j < kSettle) continue;
-              const auto value = static_cast<double>(running);
-              const auto n = static_cast<double>(start + j + 1);
-              if (value >= n * abandonSlope) return Verdict::kGivenUp;
-              if (value > n * keepSlope) sure = false;
-            }
-          }
-        }
-        sum += block;
+      // No running sum in the column exceeds its end's; no checked pixel count is below row
+      // six's. A column whose end stays under the line there needs no closer look.
+      const auto columnEnd = static_cast<double>(columnSums_[static_cast<std::size_t>(i)]);
+      const auto firstChecked = static_cast<double>(start + kSettle + 1);
+      if (sure ? columnEnd <= firstChecked * keepSlope : columnEnd < firstChecked * abandonSlope) {
+        continue;
       }
+      RunningDistances(ButtonColumn(i), BackgroundColumn(x + i, y), height, d);
+      // Every running mean from row six on, pixel by pixel.
+      const LineCheck check = CheckLines(d, static_cast<std::size_t>(kSettle), height, sum,
+                                         start + 1, keepSlope, abandonSlope);
+      if (check.over) return Verdict::kGivenUp;
+      if (check.above) sure = false;
     }
     return sure ? Verdict::kKept : Verdict::kUnsure;
   }
@@ -252,10 +363,23 @@ class Search {
   std::int32_t bw_, bh_, cw_, ch_;
   std::int64_t count_;
   bool settles_;
-  std::vector<std::uint32_t> background_;
+  const TBmpArray& source_;
+  std::unique_ptr<std::uint32_t[]> background_;
+  std::int32_t columnsReady_ = 0;  // columns of background_ filled so far
   std::vector<std::uint32_t> button_;
   std::array<double, 766> differences_;  // distance / 7.65 for every distance
   std::vector<std::int64_t> pruneMin_;
+  bool floored_;
+  std::size_t floorColumns_;
+  std::vector<ChannelSums> buttonSums_;           // per button column
+  std::vector<ChannelSums> windows_;              // cw columns of Rows() window sums
+  std::vector<const ChannelSums*> placeColumns_;  // the window sums of the place's columns
+  std::vector<std::int32_t> distances_;           // one column's running distances
+  std::vector<std::int64_t> columnSums_;          // the last scan's sums after each column
+  // The columns checked within, six up to fineEnd_, and their limits run by run.
+  std::int32_t fineEnd_;
+  std::vector<std::int64_t> withinMin_;
+  ScanLimits limits_;
   // The best place so far; bestSum_ -1 before any (the best mean is then 100).
   std::int32_t bestX_ = 0;
   std::int32_t bestY_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -186,6 +187,85 @@ TEST(AutoSeek, ColourDistanceSumMatchesPixelByPixel) {
   }
 }
 
+// The helpers the search stands on, against the same sums worked out plainly.
+TEST(AutoSeek, ColumnHelpersMatchPlainSums) {
+  Noise noise(31);
+  const auto pixel = [&noise] { return noise.Next() & 0xFFFFFF; };
+  for (std::size_t count : {1u, 7u, 8u, 9u, 23u, 48u}) {
+    std::vector<std::uint32_t> a(count), b(count);
+    for (std::size_t i = 0; i < count; ++i) a[i] = pixel(), b[i] = pixel();
+    std::vector<std::int32_t> running(count);
+    RunningDistances(a.data(), b.data(), count, running.data());
+    std::int32_t expected = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      expected += ColourDistance(a[i], b[i]);
+      EXPECT_EQ(running[i], expected) << count << " " << i;
+    }
+    // Lines through the running sums: one just above and one just below a chosen point.
+    for (std::size_t from : {std::size_t{0}, count / 2}) {
+      const std::size_t at = count - 1;
+      const double slope = (expected + 0.5) / static_cast<double>(100 + at);
+      const LineCheck check = CheckLines(running.data(), from, count, 0, 100, slope, slope);
+      bool over = false, above = false;
+      for (std::size_t j = from; j < count; ++j) {
+        over = over || running[j] >= static_cast<double>(100 + j) * slope;
+        above = above || running[j] > static_cast<double>(100 + j) * slope;
+      }
+      EXPECT_EQ(check.over, over) << count;
+      EXPECT_EQ(check.above, above) << count;
+    }
+  }
+  // Window sums down a column and the floors built on them, one place and eight at a time.
+  constexpr std::size_t kHeight = 40, kWindow = 9, kCount = kHeight - kWindow + 1;
+  constexpr std::size_t kColumns = 20;
+  std::vector<std::vector<std::uint32_t>> columns(kColumns, std::vector<std::uint32_t>(kHeight));
+  std::vector<std::vector<ChannelSums>> sums(kColumns, std::vector<ChannelSums>(kCount + 8));
+  std::vector<const ChannelSums*> place(kColumns);
+  std::vector<ChannelSums> button(kColumns);
+  for (std::size_t i = 0; i < kColumns; ++i) {
+    for (auto& value : columns[i]) value = pixel();
+    WindowSums(columns[i].data(), kWindow, kCount, sums[i].data());
+    for (std::size_t y = 0; y < kCount; ++y) {
+      for (int c = 0; c < 4; ++c) {
+        std::int32_t sum = 0;
+        for (std::size_t j = y; j < y + kWindow; ++j) sum += (columns[i][j] >> (8 * c)) & 0xFF;
+        ASSERT_EQ(sums[i][y].lane[c], sum) << i << " " << y << " " << c;
+      }
+    }
+    button[i] = sums[(i * 7) % kColumns][i % kCount];
+    place[i] = sums[i].data();
+  }
+  std::vector<std::int64_t> limits(kColumns + 1);
+  for (std::int64_t level : {100, 1500, 4000, 100000}) {
+    for (std::size_t k = 1; k <= kColumns; ++k) limits[k] = level * static_cast<std::int64_t>(k);
+    for (std::size_t offset = 0; offset < kCount; offset += 3) {
+      std::int64_t floor = 0;
+      bool reaches = false;
+      for (std::size_t i = 0; i < kColumns; ++i) {
+        for (int c = 0; c < 4; ++c) {
+          floor += std::abs(std::int64_t{button[i].lane[c]} - place[i][offset].lane[c]);
+        }
+        reaches = reaches || floor >= limits[i + 1];
+      }
+      EXPECT_EQ(FloorReaches(button.data(), place.data(), offset, kColumns, limits.data()), reaches)
+          << level << " " << offset;
+    }
+    for (std::size_t offset = 0; offset < kCount; offset += 5) {
+      const std::size_t places = std::min<std::size_t>(8, kCount - offset);
+      const unsigned many =
+          FloorsReach(button.data(), place.data(), offset, places, kColumns, limits.data());
+      for (std::size_t l = 0; l < 8; ++l) {
+        const bool one = l < places && FloorReaches(button.data(), place.data(), offset + l,
+                                                    kColumns, limits.data());
+        // A place may be left to the pixels, never marked wrongly.
+        const bool marked = ((many >> l) & 1u) != 0;
+        EXPECT_TRUE(!marked || one) << level << " " << offset << " " << l;
+        EXPECT_TRUE(!marked || l < places) << l;
+      }
+    }
+  }
+}
+
 // Pictures that make close calls likely: few colours, flat areas, a cut with a little noise.
 Bitmap RandomPicture(Noise& noise, int width, int height) {
   Bitmap picture(width, height);
@@ -243,6 +323,29 @@ TEST(AutoSeek, FastSearchGivesTheReferenceResultOnRandomPictures) {
         button.At(noise.Below(cw), noise.Below(ch)) ^= 1u << noise.Below(24);
       }
     }
+    const TBmpArray backgroundGrid = Grid(background), buttonGrid = Grid(button);
+    ExpectSame(Fast(backgroundGrid, buttonGrid), Reference(backgroundGrid, buttonGrid),
+               "round " + std::to_string(round) + ": " + std::to_string(bw) + "x" +
+                   std::to_string(bh) + " / " + std::to_string(cw) + "x" + std::to_string(ch));
+    if (HasFailure()) return;
+  }
+}
+
+// Larger buttons, so that places are told apart in every way the search has: colour sums,
+// whole columns, runs of rows, and pixel by pixel near ties.
+TEST(AutoSeek, FastSearchGivesTheReferenceResultOnLargerPictures) {
+  Noise noise(77);
+  for (int round = 0; round < 40; ++round) {
+    const int bw = 30 + noise.Below(90), bh = 20 + noise.Below(60);
+    const int cw = 7 + noise.Below(std::min(bw - 8, 40)),
+              ch = 7 + noise.Below(std::min(bh - 8, 30));
+    Bitmap background =
+        noise.Below(3) == 0 ? RandomPicture(noise, bw, bh) : GradientPicture(bw, bh, noise.Next());
+    Bitmap button = Cut(background, noise.Below(bw - cw + 1), noise.Below(bh - ch + 1), cw, ch);
+    for (int k = noise.Below(6); k > 0; --k) {
+      button.At(noise.Below(cw), noise.Below(ch)) ^= 1u << noise.Below(24);
+    }
+    if (noise.Below(4) == 0) button = GradientPicture(cw, ch, noise.Next());
     const TBmpArray backgroundGrid = Grid(background), buttonGrid = Grid(button);
     ExpectSame(Fast(backgroundGrid, buttonGrid), Reference(backgroundGrid, buttonGrid),
                "round " + std::to_string(round) + ": " + std::to_string(bw) + "x" +
