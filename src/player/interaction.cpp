@@ -14,7 +14,7 @@ void TfrmMenuCls::SetObjectState(int n, ImageState state, bool update) {
   ObjectControls* controls = Controls(n);
   if (!ready_ || controls == nullptr) return;
   const int stateNumber = static_cast<int>(state);
-  if (menu_.Object(n).frames.HasFrame(state, 0) && controls->imgBtn->Tag() != stateNumber) {
+  if (HasFrame(n, state, 0) && controls->imgBtn->Tag() != stateNumber) {
     controls->imgBtn->SetPicture(FramePixmap(n, state, 0));
     controls->imgBtn->SetTag(stateNumber);
   }
@@ -66,7 +66,7 @@ void TfrmMenuCls::ShowAccessory(int tag) {
   } else {
     accessoryAnimation_->hide();
   }
-  if (object.frames.HasFrame(ImageState::Accessory, 0)) {
+  if (HasFrame(tag, ImageState::Accessory, 0)) {
     if (accessoryAnimation_->Tag() != tag) {
       accessoryAnimation_->SetPicture(FramePixmap(tag, ImageState::Accessory, 0));
       accessoryAnimation_->SetTag(tag);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <future>
 
 #include "core/foundation/prompter.h"
 #include "platform/builtinsounds.h"
@@ -6,37 +7,46 @@
 #include "platform/qtprompter.h"
 #include "platform/shell.h"
 #include "platform/soundplayer.h"
+#include "player/menupreload.h"
 #include "player/menuwindow.h"
 #include "player/platformsounds.h"
 
 using namespace corvale;
 
 int main(int argc, char** argv) {
+  // The start menu is read from the program file while Qt starts.
+  const std::filesystem::path executable = platform::ExecutablePath();
+  player::MenuPreload preload(executable, argc > 1 ? std::string(argv[1]) : std::string());
+
   // Placement and the window's outline need X11 (or XWayland).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(player::kApplicationTitle));
   QApplication::setApplicationDisplayName(QString::fromLatin1(player::kApplicationTitle));
   QApplication::setQuitOnLastWindowClosed(false);
+  // The font list takes a while to build: when the start menu shows its clock, a worker
+  // builds it while the window is made.
+  std::future<void> fonts;
+  if (preload.ShowsClock()) fonts = std::async(std::launch::async, [] { player::PrepareFonts(); });
 
   platform::QtPrompter prompter;
-  platform::SoundPlayer soundPlayer;
   platform::BuiltInSounds builtIns;
   if (!builtIns.Load()) {
     prompter.ShowMessageBox(builtIns.error(), core::MessageKind::Error, core::MessageButtons::Ok,
                             player::kApplicationTitle);
     return 1;
   }
-  player::PlatformSounds sounds(soundPlayer, builtIns);
+  player::PlatformSounds sounds(builtIns);
 
   player::PlayerEnvironment environment;
-  environment.executablePath = platform::ExecutablePath();
+  environment.executablePath = executable;
   environment.volumeRoot = platform::VolumeRoot(environment.executablePath);
   const QStringList arguments = QApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     environment.arguments.push_back(arguments[i].toStdString());
   }
   environment.sounds = &sounds;
+  environment.preload = &preload;
   player::TfrmMenuCls* window = nullptr;
   environment.askText = [&window](std::string_view caption, std::string_view prompt,
                                   std::string_view initial) {

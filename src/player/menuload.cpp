@@ -13,6 +13,7 @@
 #include "core/player/caption.h"
 #include "core/player/placement.h"
 #include "platform/windowshape.h"
+#include "player/menupreload.h"
 #include "player/menuwindow.h"
 #include "player/pictures.h"
 
@@ -50,17 +51,30 @@ void TfrmMenuCls::LoadMenu(const std::string& name) {
   hide();
 
   core::TZVMenu loaded;
-  if (!ReadMenuFromPackage(name, loaded)) return;
+  std::vector<core::DeferredFrame> deferred;
+  if (!ReadMenuFromPackage(name, loaded, deferred)) return;
   menu_ = std::move(loaded);
+  deferred_ = std::move(deferred);
+  nextDeferred_ = 0;
+  deferredDamageShown_ = false;
   frameCache_.clear();
   pixelRatio_ = devicePixelRatioF();
 
+  // The objects' first pictures first, while the background and the fonts may still be on
+  // their way on other threads.
+  for (int n = 1; n <= menu_.objectCount; ++n) {
+    const auto kind = static_cast<core::ObjectKind>(menu_.Object(n).kind);
+    if (kind == core::ObjectKind::GraphicalButton || kind == core::ObjectKind::PlacedImage) {
+      FramePixmap(n, core::ImageState::Up, kind == core::ObjectKind::PlacedImage ? 1 : 0);
+    }
+  }
   ApplySettings();
   for (int n = 1; n <= menu_.objectCount; ++n) {
     CreateObjectControls(n);
     ApplyObject(n);
   }
   UpdateClock();
+  TakeFirstPictures();
   menBck_->SetPicture(FramePixmap(0, core::ImageState::Up, 0));
   menBck_->move(0, 0);
   PlaceWindow(menu_.screenPosition);
@@ -85,9 +99,12 @@ void TfrmMenuCls::LoadMenu(const std::string& name) {
   if (menu_.defaultButton > 0) ActivateObject(menu_.defaultButton);
   ShowAccessory(-2);
   ShowExpiryNotice();
+  // The menu is up: the frames kept deflated follow, one per turn of the event loop.
+  if (nextDeferred_ < deferred_.size()) inflateTimer_->start(0);
 }
 
-bool TfrmMenuCls::ReadMenuFromPackage(const std::string& name, core::TZVMenu& menu) {
+bool TfrmMenuCls::ReadMenuFromPackage(const std::string& name, core::TZVMenu& menu,
+                                      std::vector<core::DeferredFrame>& deferred) {
   const auto refuse = [this](const char* text, core::MessageKind kind) {
     stream_.CloseMenuStream();
     prompter_.ShowMessageBox(text, kind, core::MessageButtons::Ok, messageCaption_);
@@ -97,6 +114,22 @@ bool TfrmMenuCls::ReadMenuFromPackage(const std::string& name, core::TZVMenu& me
   };
   // A damaged earlier menu leaves the flag set; each load starts clean.
   stream_.ClearLoadError();
+  if (environment_.preload != nullptr && environment_.preload->Pending()) {
+    if (std::optional<PreloadedMenu> preloaded =
+            environment_.preload->Take(environment_.executablePath, name)) {
+      DiscardObjectControls();
+      DropMenu();
+      menu = std::move(preloaded->menu);
+      deferred = std::move(preloaded->deferred);
+      firstPictures_ = std::move(preloaded->firstPictures);
+      if (preloaded->loadError) {
+        stream_.SetLoadError();
+        prompter_.ShowMessageBox(core::kErrorLoadingMenuData, core::MessageKind::Warning,
+                                 core::MessageButtons::Ok, "");
+      }
+      return true;
+    }
+  }
   if (!stream_.OpenMenuStream(environment_.executablePath.string(), "", core::StreamMode::Read,
                               false) ||
       !package_.FindPackageEntry(stream_, name) || stream_.LoadError()) {
@@ -107,16 +140,14 @@ bool TfrmMenuCls::ReadMenuFromPackage(const std::string& name, core::TZVMenu& me
     return refuse(kMenuCouldNotBeRead, core::MessageKind::Error);
   }
   DiscardObjectControls();
-  menu_ = core::TZVMenu();
-  frameCache_.clear();
+  DropMenu();
   if (header.major < core::kCurrentMenuMajor) {
     return refuse(kNotVersion8, core::MessageKind::Information);
   }
-  core::MenuReadOptions options;
-  options.maxObjects = core::kMaxPlayerObjects;
   core::MenuReadReport report;
-  core::ReadMenuBody(stream_, menu, header, options, report);
+  core::ReadMenuBody(stream_, menu, header, PlayerReadOptions(menu, false), report);
   stream_.CloseMenuStream();
+  deferred = std::move(report.deferredFrames);
   if (stream_.LoadError()) {
     prompter_.ShowMessageBox(core::kErrorLoadingMenuData, core::MessageKind::Warning,
                              core::MessageButtons::Ok, "");
@@ -314,8 +345,10 @@ void TfrmMenuCls::UpdateClock() {
   const QLocale locale = QLocale::system();
   timeLabel_->setText(locale.toString(QTime::currentTime(), QLocale::LongFormat));
   dateLabel_->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
-  timeLabel_->adjustSize();
-  dateLabel_->adjustSize();
+  // A hidden label's size shows nowhere; sizing it would load its font for nothing.
+  for (QLabel* label : {timeLabel_, dateLabel_}) {
+    if (!label->isHidden()) label->adjustSize();
+  }
 }
 
 TfrmMenuCls::ObjectControls* TfrmMenuCls::Controls(int n) {
@@ -343,11 +376,17 @@ QPushButton* TfrmMenuCls::ShortcutButton(int n) const {
   return controls != nullptr ? controls->keyBtn.data() : nullptr;
 }
 
-QPixmap TfrmMenuCls::FramePixmap(int n, core::ImageState state, int frame) const {
+QPixmap TfrmMenuCls::FramePixmap(int n, core::ImageState state, int frame) {
   if (n < 0 || n > menu_.objectCount) return {};
   const auto key = std::make_tuple(n, static_cast<int>(state), frame);
   if (auto found = frameCache_.find(key); found != frameCache_.end()) return found->second;
   const core::Bitmap* picture = menu_.Object(n).frames.Get(state, frame);
+  // Needed before its turn: inflated now.
+  if (picture != nullptr && core::IsDeferredPlaceholder(*picture) &&
+      !InflateDeferred(n, state, frame)) {
+    return {};
+  }
+  picture = menu_.Object(n).frames.Get(state, frame);
   if (picture == nullptr) return {};
   QPixmap pixmap = ScreenPixmap(FrameImage(*picture), pixelRatio_);
   frameCache_.emplace(key, pixmap);

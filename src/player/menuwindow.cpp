@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMenu>
 #include <QStyle>
@@ -52,6 +53,14 @@ class FirstPaintExit : public QObject {
 
 }  // namespace
 
+QFont WindowFont() {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);  // 8 points at the design's 96 dots per inch, whatever the system's
+  return font;
+}
+
+void PrepareFonts() { QFontMetrics(WindowFont()).height(); }
+
 TfrmMenuCls::TfrmMenuCls(core::Prompter& prompter, PlayerEnvironment environment)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       prompter_(prompter),
@@ -61,9 +70,7 @@ TfrmMenuCls::TfrmMenuCls(core::Prompter& prompter, PlayerEnvironment environment
       messageCaption_(kApplicationTitle) {
   setObjectName(QStringLiteral("frmMenu"));
   setWindowTitle(QString::fromLatin1(kApplicationTitle));
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(11);  // 8 points at the design's 96 dots per inch, whatever the system's
-  setFont(font);
+  setFont(WindowFont());
   setBackgroundRole(QPalette::Button);
 
   popupMenu_ = new QMenu(this);
@@ -85,6 +92,8 @@ TfrmMenuCls::TfrmMenuCls(core::Prompter& prompter, PlayerEnvironment environment
   connect(timer3_, &QTimer::timeout, this, [this] { Timer3_Timer(); });
   connect(timer4_, &QTimer::timeout, this, [this] { Timer4_Timer(); });
   connect(timer5_, &QTimer::timeout, this, [this] { Timer5Timer(); });
+  inflateTimer_ = MakeTimer(this, "InflateFrames");
+  connect(inflateTimer_, &QTimer::timeout, this, [this] { InflateNextDeferred(); });
 
   random_.seed(
       static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <future>
 #include <map>
 #include <memory>
 #include <random>
@@ -13,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/formats/deferredframes.h"
 #include "core/formats/menu.h"
 #include "core/formats/package.h"
 #include "core/foundation/fieldio.h"
@@ -21,6 +23,7 @@
 #include "core/player/caption.h"
 #include "core/player/drivemap.h"
 #include "core/player/errorswitches.h"
+#include "player/menupreload.h"
 #include "player/picturebox.h"
 #include "player/playerenvironment.h"
 
@@ -31,6 +34,12 @@ namespace corvale::player {
 class TfrmSearchCls;
 
 inline constexpr const char* kApplicationTitle = "Autorun Corvale";
+
+// The window's font: Tahoma, 11 pixels.
+QFont WindowFont();
+// Builds the font list and finds the window's font in it; may run on a worker thread, so that
+// the window need not wait for it.
+void PrepareFonts();
 
 // The player's one window: the menu's background cut to its outline, the objects on it, the
 // accessory area and the clock labels.
@@ -88,6 +97,8 @@ class TfrmMenuCls : public QWidget {
   void tmrARstr_Timer();
 
   // State the tests and the launch unit read.
+  // Frames not shown yet may still be placeholders (core::IsDeferredPlaceholder) for a moment
+  // after the menu is up.
   const core::TZVMenu& Menu() const { return menu_; }
   const std::string& ProgramFolder() const { return programFolder_; }
   const std::string& SourceFolder() const { return sourceFolder_; }
@@ -129,8 +140,16 @@ class TfrmMenuCls : public QWidget {
   void PlayStartSound();
   std::string StartupMenuName() const;
   // LoadMenu steps.
-  bool ReadMenuFromPackage(const std::string& name, core::TZVMenu& menu);
+  bool ReadMenuFromPackage(const std::string& name, core::TZVMenu& menu,
+                           std::vector<core::DeferredFrame>& deferred);
+  // Frames kept deflated: inflated when shown, or one at a time once the menu is up.
+  bool InflateDeferred(int n, core::ImageState state, int frame);
+  void InflateNextDeferred();
   void DiscardObjectControls();
+  // The menu shown goes: its frames, pictures and deflated frames.
+  void DropMenu();
+  // The pictures the start-up worker inflated, into the menu.
+  void TakeFirstPictures();
   void ApplySettings();
   void ApplyObject(int n);
   void ShowObjects();
@@ -139,7 +158,10 @@ class TfrmMenuCls : public QWidget {
 
   ObjectControls* Controls(int n);
   const ObjectControls* Controls(int n) const;
-  QPixmap FramePixmap(int n, core::ImageState state, int frame) const;
+  QPixmap FramePixmap(int n, core::ImageState state, int frame);
+  // Whether object n has the frame; one still deflated is inflated first, so that a damaged
+  // one counts as missing.
+  bool HasFrame(int n, core::ImageState state, int frame);
   QPixmap PngPixmap(const core::PngPicture& picture) const;
   int Logical(int pixels) const;
   void PlaySelectSound(int n);
@@ -162,7 +184,12 @@ class TfrmMenuCls : public QWidget {
   core::TZVMenu menu_;
   std::vector<ObjectControls> objects_;  // index 0 unused
   // Frames as shown, converted once per menu.
-  mutable std::map<std::tuple<int, int, int>, QPixmap> frameCache_;
+  std::map<std::tuple<int, int, int>, QPixmap> frameCache_;
+  // The menu's frames still deflated (their slots hold placeholders), in file order.
+  std::vector<core::DeferredFrame> deferred_;
+  std::size_t nextDeferred_ = 0;
+  bool deferredDamageShown_ = false;
+  std::future<std::vector<InflatedFrame>> firstPictures_;  // from the start-up worker
   core::CaptionRotation caption_;
 
   std::string programFolder_;
@@ -186,6 +213,7 @@ class TfrmMenuCls : public QWidget {
   QTimer* timer3_ = nullptr;
   QTimer* timer4_ = nullptr;
   QTimer* timer5_ = nullptr;
+  QTimer* inflateTimer_ = nullptr;
 
   // Interaction state.
   bool loaded_ = false;  // the once-only guard of Form_Load

@@ -28,9 +28,10 @@ QImage PngImage(const core::PngPicture& picture) {
   return image;
 }
 
-QPixmap ScreenPixmap(const QImage& image, qreal devicePixelRatio) {
+QPixmap ScreenPixmap(QImage image, qreal devicePixelRatio) {
   if (image.isNull()) return {};
-  QPixmap pixmap = QPixmap::fromImage(image);
+  // Handed over, so that the pixmap may keep the image's pixels instead of a copy.
+  QPixmap pixmap = QPixmap::fromImage(std::move(image));
   pixmap.setDevicePixelRatio(devicePixelRatio > 0 ? devicePixelRatio : 1.0);
   return pixmap;
 }

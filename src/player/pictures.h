@@ -14,6 +14,6 @@ QImage FrameImage(const core::Bitmap& frame);
 QImage PngImage(const core::PngPicture& picture);
 // The pixmap for a window of the given device pixel ratio: marked with that ratio so that it
 // is drawn pixel for pixel, without scaling.
-QPixmap ScreenPixmap(const QImage& image, qreal devicePixelRatio);
+QPixmap ScreenPixmap(QImage image, qreal devicePixelRatio);
 
 }  // namespace corvale::player

@@ -16,6 +16,8 @@
 // window asks for.
 namespace corvale::player {
 
+class MenuPreload;
+
 // Sounds as the window plays them: disc files by host path, built-in sounds by number.
 class SoundOutput {
  public:
@@ -43,6 +45,7 @@ struct PlayerEnvironment {
   ShellExecuteFunction shellExecute;
   std::function<bool(pid_t)> processRunning;
   std::function<void()> endApplication;  // leaves the main loop
+  MenuPreload* preload = nullptr;        // the start menu read ahead; null: read when needed
 };
 
 }  // namespace corvale::player

@@ -11,6 +11,7 @@
 #include "core/formats/menu.h"
 #include "core/formats/menufile.h"
 #include "core/formats/package.h"
+#include "player/menupreload.h"
 #include "player/menuwindow.h"
 #include "support/menu_fixtures.h"
 #include "support/scripted_prompter.h"
@@ -167,7 +168,8 @@ class PlayerDisc {
 // The window over a disc, with scripted messages, recorded sounds and launches.
 struct PlayerRun {
   explicit PlayerRun(const fs::path& player, std::vector<std::string> arguments = {},
-                     corvale::player::AskTextFunction askText = {}) {
+                     corvale::player::AskTextFunction askText = {},
+                     corvale::player::MenuPreload* preload = nullptr) {
     corvale::player::PlayerEnvironment environment;
     environment.executablePath = player;
     environment.volumeRoot = player.parent_path();
@@ -185,6 +187,7 @@ struct PlayerRun {
       return processRunning;
     };
     environment.endApplication = [this] { ++ended; };
+    environment.preload = preload;
     window = std::make_unique<TfrmMenuCls>(prompter, std::move(environment));
   }
 

@@ -5,7 +5,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/formats/deferredframes.h"
 #include "core/formats/menu.h"
 #include "core/foundation/fieldio.h"
 
@@ -83,14 +85,18 @@ bool WriteMenuFile(MenuStream& stream, TZVMenu& menu, const MenuWriteOptions& op
 struct MenuReadOptions {
   bool snapshot = false;
   int maxObjects = kMaxEditorObjects;  // objects beyond this are read and dropped
+  // Deflated frames for which this is true are not inflated: their frame slots get a
+  // placeholder (DeferredPlaceholder) and their records go to the report's deferredFrames.
+  std::function<bool(int object, int state, int frame)> defer = {};
 };
 
 struct MenuReadReport {
   MenuHeader header;
   int imagesRead = 0;
-  bool imagesStopped = false;    // an image record was bad; the rest were not read
-  int objectsDropped = 0;        // records beyond maxObjects
-  std::int64_t endPosition = 0;  // where the end byte stands
+  bool imagesStopped = false;                 // an image record was bad; the rest were not read
+  int objectsDropped = 0;                     // records beyond maxObjects
+  std::int64_t endPosition = 0;               // where the end byte stands
+  std::vector<DeferredFrame> deferredFrames;  // in file order
 };
 
 // Reads settings, objects and image records after a head that ReadMenuHeader accepted, in the

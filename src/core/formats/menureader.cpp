@@ -1,9 +1,13 @@
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "core/formats/deferredframes.h"
 #include "core/formats/menufile.h"
 #include "core/formats/plainrtf.h"
+#include "core/foundation/bytes.h"
 #include "core/foundation/imageblock.h"
 
 namespace corvale::core {
@@ -204,11 +208,32 @@ class BodyReader {
   PlainTextFormat defaultFormat_;
 };
 
+// The record at the stream's position, deferred when the options say so.
+bool ReadImageRecord(MenuStream& stream, bool raw, const MenuReadOptions& options,
+                     BitmapFieldRecord& record, std::optional<DeferredFrame>& deferred) {
+  deferred.reset();
+  int object = 0, state = 0, frame = 0;
+  if (raw || !options.defer || !PeekBitmapField(stream, object, state, frame) ||
+      !options.defer(object, state, frame)) {
+    return ReadBitmapField(stream, raw, record);
+  }
+  deferred.emplace();
+  if (!ReadDeferredBitmapField(stream, *deferred)) return false;
+  record = BitmapFieldRecord();
+  record.object = deferred->object;
+  record.state = deferred->state;
+  record.frame = deferred->frame;
+  record.picture = DeferredPlaceholder(*deferred);
+  return true;
+}
+
 void ReadImages(MenuStream& stream, TZVMenu& menu, const MenuHeader& header, bool raw,
-                bool snapshot, MenuReadReport& report) {
+                const MenuReadOptions& options, MenuReadReport& report) {
+  const bool snapshot = options.snapshot;
   for (int i = 0; i < header.imageCount; ++i) {
     BitmapFieldRecord record;
-    if (!ReadBitmapField(stream, raw, record)) {
+    std::optional<DeferredFrame> deferred;
+    if (!ReadImageRecord(stream, raw, options, record, deferred)) {
       report.imagesStopped = true;
       return;
     }
@@ -221,6 +246,7 @@ void ReadImages(MenuStream& stream, TZVMenu& menu, const MenuHeader& header, boo
     }
     ++report.imagesRead;
     if (record.object > menu.objectCount) continue;  // an object that was not kept
+    if (deferred) report.deferredFrames.push_back(std::move(*deferred));
     TZVButton& object = menu.Object(record.object);
     const auto state = static_cast<ImageState>(record.state);
     if (IsKind(object, ObjectKind::PlacedImage) && !snapshot) {
@@ -258,7 +284,7 @@ void ReadMenuBody(MenuStream& stream, TZVMenu& menu, const MenuHeader& header,
     }
   }
   // Snapshots and version 6 store raw pixels; the others deflate them.
-  ReadImages(stream, menu, header, options.snapshot || version == 6, options.snapshot, report);
+  ReadImages(stream, menu, header, options.snapshot || version == 6, options, report);
   report.endPosition = stream.Position();
 }
 
@@ -316,6 +342,88 @@ bool ReadMenuFile(MenuStream& stream, TZVMenu& menu, std::string_view fileName,
   }
   stream.CloseMenuStream();
   if (header.major < 8 && hooks.renderConverted) hooks.renderConverted(menu);
+  return true;
+}
+
+}  // namespace corvale::core
+
+namespace corvale::core {
+
+// Deferred frames: the records read whole, their blocks inflated when needed.
+namespace {
+
+constexpr auto kDeferredTag = static_cast<std::uint8_t>(FieldTag::BitmapField);
+constexpr std::size_t kHeadBytes = 15;  // marker, object, state, frame, width, height
+
+bool FailAtEndOfFile(MenuStream& stream) {
+  stream.SetLoadError();
+  stream.Seek(stream.Size());
+  return false;
+}
+
+}  // namespace
+
+bool DeferredFrame::Inflate(Bitmap& picture) const {
+  picture = Bitmap();
+  const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::uint32_t> pixels(count);
+  if (!InflateExact(zlibStream, {reinterpret_cast<std::uint8_t*>(pixels.data()), count * 4})) {
+    return false;
+  }
+  picture.width = width;
+  picture.height = height;
+  picture.pixels = std::move(pixels);
+  return true;
+}
+
+bool PeekBitmapField(MenuStream& stream, int& object, int& state, int& frame) {
+  if (stream.Remaining() < static_cast<std::int64_t>(1 + kHeadBytes)) return false;
+  const std::int64_t start = stream.Position();
+  std::array<std::uint8_t, 1 + kHeadBytes> head{};
+  const bool read = stream.ReadBytes(head.data(), head.size());
+  stream.Seek(start);
+  if (!read || head[0] != kDeferredTag) return false;
+  object = head[2];
+  state = head[3];
+  frame = LoadI32(head.data() + 4);
+  return true;
+}
+
+bool ReadDeferredBitmapField(MenuStream& stream, DeferredFrame& record) {
+  record = DeferredFrame();
+  if (stream.ReadU8() != kDeferredTag) {
+    stream.SetLoadError();
+    stream.ReadU8();
+    return false;
+  }
+  std::array<std::uint8_t, kHeadBytes> head{};
+  if (!stream.ReadBytes(head.data(), head.size())) return false;
+  record.object = head[1];
+  record.state = head[2];
+  record.frame = LoadI32(head.data() + 3);
+  const std::int32_t width = LoadI32(head.data() + 7);
+  const std::int32_t height = LoadI32(head.data() + 11);
+  if (width < 0 || height < 0) return FailAtEndOfFile(stream);
+  const std::int64_t count = std::int64_t{width} * height;  // at most 2^62
+  if (count > kMaxFrameBytes / 4) return FailAtEndOfFile(stream);
+  const std::int64_t bytes = count * 4;
+
+  std::uint8_t word[4];
+  if (!stream.ReadBytes(word, 4)) return false;
+  const std::int64_t packed = LoadI32(word);
+  if (packed < 4 || packed > stream.Remaining()) return FailAtEndOfFile(stream);
+  const std::int64_t blockEnd = stream.Position() + packed;
+  stream.ReadBytes(word, 4);
+  const std::int64_t length = LoadU32(word);
+  if (length != bytes || length > (packed - 4) * kMaxDeflateRatio + 1024) {
+    stream.SetLoadError();
+    stream.Seek(blockEnd);
+    return false;
+  }
+  record.zlibStream.resize(static_cast<std::size_t>(packed - 4));
+  stream.ReadBytes(record.zlibStream.data(), record.zlibStream.size());
+  record.width = width;
+  record.height = height;
   return true;
 }
 
