@@ -14,16 +14,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Room for gathered fields; a full room goes to the file in one write.
+constexpr std::size_t kPendingBytes = std::size_t{256} << 10;
+// A block at least this large goes to the file straight from the caller's memory: copying it
+// into the room first would cost more than the one extra write it saves.
+constexpr std::size_t kDirectBytes = std::size_t{64} << 10;
+
 // A name beside the target that no other file has; opened exclusively so nothing is clobbered.
 std::FILE* CreateSiblingTemp(const fs::path& target, fs::path& tempPath) {
-  std::random_device seed;
-  std::mt19937_64 random(seed());
+  // Seeded once per thread: asking the system for a seed costs more than the whole write of a
+  // small menu.
+  thread_local std::mt19937_64 random(std::random_device{}());
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
     fs::path candidate = target;
     candidate.replace_filename("." + target.filename().string() + suffix);
     if (std::FILE* f = std::fopen(candidate.c_str(), "wbx")) {
+      // The stream gathers its own writes; a second buffer would only copy them again.
+      std::setvbuf(f, nullptr, _IONBF, 0);
       tempPath = candidate;
       return f;
     }
@@ -52,6 +61,7 @@ void MenuStream::Discard() {
   writing_ = false;
   inMemory_ = false;
   memory_.clear();
+  pending_.clear();
   position_ = size_ = 0;
 }
 
@@ -111,6 +121,7 @@ bool MenuStream::OpenMenuStream(std::string_view fileName, std::string_view fold
   }
   target_ = path;
   writing_ = true;
+  pending_.reserve(kPendingBytes);
   position_ = size_ = 0;
   return true;
 }
@@ -128,7 +139,7 @@ bool MenuStream::CloseMenuStream() {
     Discard();
     return true;
   }
-  bool ok = !writeFailed_;
+  bool ok = FlushPending() && !writeFailed_;
   if (std::fflush(file_) != 0) ok = false;
   if (std::fclose(file_) != 0) ok = false;
   file_ = nullptr;
@@ -151,6 +162,7 @@ bool MenuStream::CloseMenuStream() {
 
 bool MenuStream::Seek(std::int64_t position) {
   if (position < 0 || (!writing_ && position > size_)) return false;
+  if (writing_ && !FlushPending()) return false;
   if (file_ != nullptr && fseeko(file_, position, SEEK_SET) != 0) return false;
   position_ = position;
   return true;
@@ -201,38 +213,65 @@ std::uint32_t MenuStream::ReadU32() {
   return LoadU32(b);
 }
 
+bool MenuStream::PutToFile(const void* data, std::size_t count) {
+  if (std::fwrite(data, 1, count, file_) == count) return true;
+  writeFailed_ = true;
+  return false;
+}
+
+bool MenuStream::FlushPending() {
+  if (pending_.empty()) return true;
+  const bool ok = PutToFile(pending_.data(), pending_.size());
+  pending_.clear();
+  return ok;
+}
+
 void MenuStream::WriteBytes(const void* data, std::size_t count) {
   if (count == 0) return;
-  if (!writing_ || file_ == nullptr || std::fwrite(data, 1, count, file_) != count) {
+  if (!writing_ || file_ == nullptr) {
     writeFailed_ = true;
     return;
+  }
+  if (count >= kDirectBytes) {
+    if (!FlushPending() || !PutToFile(data, count)) return;
+  } else {
+    if (pending_.size() + count > kPendingBytes && !FlushPending()) return;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    pending_.insert(pending_.end(), bytes, bytes + count);
   }
   position_ += static_cast<std::int64_t>(count);
   size_ = std::max(size_, position_);
 }
 
 void MenuStream::WriteField(int tag, std::int32_t value, std::string_view text) {
-  WriteU8(static_cast<std::uint8_t>(tag));
+  // Tag, length word and number leave in one piece.
+  std::uint8_t head[9] = {static_cast<std::uint8_t>(tag)};
+  std::size_t headBytes = 1;
   switch (static_cast<FieldTag>(tag)) {
     case FieldTag::BoolField:
-      WriteI32(1);
-      WriteU8(static_cast<std::uint8_t>(value & 0xFF));
+      StoreI32(head + 1, 1);
+      head[5] = static_cast<std::uint8_t>(value & 0xFF);
+      headBytes = 6;
       break;
     case FieldTag::IntField:
-      WriteI32(2);  // the stored length word says 2 although four bytes follow
-      WriteI32(value);
+      StoreI32(head + 1, 2);  // the stored length word says 2 although four bytes follow
+      StoreI32(head + 5, value);
+      headBytes = 9;
       break;
     case FieldTag::LongField:
-      WriteI32(4);
-      WriteI32(value);
+      StoreI32(head + 1, 4);
+      StoreI32(head + 5, value);
+      headBytes = 9;
       break;
     case FieldTag::StringField:
-      WriteI32(static_cast<std::int32_t>(text.size()));
-      WriteBytes(text.data(), text.size());
+      StoreI32(head + 1, static_cast<std::int32_t>(text.size()));
+      headBytes = 5;
       break;
     default:
       break;
   }
+  WriteBytes(head, headBytes);
+  if (static_cast<FieldTag>(tag) == FieldTag::StringField) WriteBytes(text.data(), text.size());
 }
 
 bool MenuStream::ReadTag(FieldTag expected) {

@@ -99,6 +99,9 @@ class MenuStream {
 
  private:
   bool ReadTag(FieldTag expected);
+  // Hands the gathered bytes to the file; false (and the write marked failed) when it refuses.
+  bool FlushPending();
+  bool PutToFile(const void* data, std::size_t count);
   void Discard();
 
   Prompter& prompter_;
@@ -106,6 +109,9 @@ class MenuStream {
   std::FILE* file_ = nullptr;
   bool inMemory_ = false;
   std::vector<std::uint8_t> memory_;
+  // Bytes written but not yet handed to the file: fields gather here so a menu costs a few
+  // large writes instead of one per field. Its room is kept from one save to the next.
+  std::vector<std::uint8_t> pending_;
   bool writing_ = false;
   bool loadError_ = false;
   bool writeFailed_ = false;

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -132,6 +133,37 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongTagCase{"BoolOverInt", {2, 2, 0, 0, 0, 1, 0, 0, 0}, Reader::Bool},
                       WrongTagCase{"StringOverBitmap", {5, 1, 0, 0, 0, 0, 0, 0}, Reader::String}),
     ::testing::PrintToStringParamName());
+
+// Writes gather in memory and large blocks go straight to the file: patches written after
+// seeking back land in the right place whether their bytes were already out or still gathered.
+TEST(FieldIo, SeekBackPatchesSurviveGatheredAndDirectWrites) {
+  ScratchFolder folder;
+  ScriptedPrompter prompter;
+  MenuStream stream(prompter, "Autorun Corvale");
+  ASSERT_TRUE(stream.OpenMenuStream("big.bin", folder.Folder(), StreamMode::Write, true));
+  Bytes expected;
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  // Small fields, blocks just under and over the direct-write size, and one over the gather size.
+  const std::size_t sizes[] = {5, 70'000, 9, 65'535, 65'536, 300'000, 1, 40'000, 131'072, 17};
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t size : sizes) {
+      Bytes block(size);
+      for (auto& b : block) b = static_cast<std::uint8_t>(next() >> 24);
+      stream.WriteBytes(block.data(), block.size());
+      expected.insert(expected.end(), block.begin(), block.end());
+      // Patch a spot in what was written so far, then carry on at the end.
+      const std::size_t at = next() % (expected.size() - 3);  // a whole patch fits
+      const std::uint32_t patch = next();
+      ASSERT_TRUE(stream.Seek(static_cast<std::int64_t>(at)));
+      stream.WriteU32(patch);
+      std::memcpy(expected.data() + at, &patch, 4);
+      ASSERT_TRUE(stream.Seek(static_cast<std::int64_t>(expected.size())));
+    }
+  }
+  ASSERT_TRUE(stream.CloseMenuStream());
+  EXPECT_EQ(FileBytes(folder.path() / "big.bin"), expected);
+}
 
 TEST(FieldIo, StringLengthsAreDistrusted) {
   SilentPrompter prompter;
