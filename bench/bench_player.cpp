@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -158,6 +159,40 @@ void BM_MinimalQtProgramToFirstPaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MinimalQtProgramToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The player and the floor taken in turns, so that the load of a shared machine falls on both
+// alike; the ratio counter is the figure to read.
+void BM_PlayerOverMinimalProgram(benchmark::State& state, bool clock) {
+  StartupDisc& disc = Startup(clock);
+  StartupDisc& floor = Startup(false);
+  if (!disc.ok || !floor.ok) state.SkipWithError("the autorun could not be built");
+  const std::vector<std::string> player{(disc.disc / "Start").string()};
+  const std::vector<std::string> minimal{CORVALE_BASELINE, floor.picture.string()};
+  using Clock = std::chrono::steady_clock;
+  Clock::duration playerTime{}, minimalTime{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (!RunToEnd(player, disc.env)) state.SkipWithError("the autorun did not end cleanly");
+    const auto middle = Clock::now();
+    if (!RunToEnd(minimal, floor.env)) state.SkipWithError("the minimal program failed");
+    playerTime += middle - start;
+    minimalTime += Clock::now() - middle;
+  }
+  const double playerMs = std::chrono::duration<double, std::milli>(playerTime).count();
+  const double minimalMs = std::chrono::duration<double, std::milli>(minimalTime).count();
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["player_ms"] = playerMs / runs;
+  state.counters["minimal_ms"] = minimalMs / runs;
+  state.counters["ratio"] = minimalMs > 0 ? playerMs / minimalMs : 0;
+}
+BENCHMARK_CAPTURE(BM_PlayerOverMinimalProgram, WithClock, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
+BENCHMARK_CAPTURE(BM_PlayerOverMinimalProgram, WithoutClock, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
 
 // The window over a package holding a small start menu and the benchmark menu as a sub-menu.
 struct SubMenuWindow {
