@@ -227,6 +227,7 @@ void TfrmMenuCls::CreateObjectControls(int n) {
 
   auto* imgBtn = new PictureBox(this, PictureBox::Fit::Stretch);
   imgBtn->setObjectName(QStringLiteral("ImgBtn") + number);
+  imgBtn->setAttribute(Qt::WA_NoSystemBackground);
   imgBtn->hide();
   imgBtn->setMouseTracking(true);
   imgBtn->installEventFilter(this);

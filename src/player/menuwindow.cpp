@@ -55,7 +55,7 @@ class FirstPaintExit : public QObject {
 
 QFont WindowFont() {
   QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(11);  // 8 points at the design's 96 dots per inch, whatever the system's
+  font.setPixelSize(11);  // 8 points at the menu's 96 dots per inch, whatever the system's
   return font;
 }
 
@@ -208,6 +208,8 @@ void TfrmMenuCls::CreateBaseControls() {
   accessoryArea_->setObjectName(QStringLiteral("AccessoryArea"));
   accessoryArea_->setGeometry(8, 8, 16, 16);
   for (PictureBox* picture : {menBck_, accessoryAnimation_, accessoryArea_}) {
+    // The window paints what lies under its pictures.
+    picture->setAttribute(Qt::WA_NoSystemBackground);
     picture->setMouseTracking(true);
     picture->installEventFilter(this);
   }

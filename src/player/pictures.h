@@ -1,19 +1,12 @@
 #pragma once
 
-#include <QImage>
-#include <QPixmap>
-
-#include "core/foundation/bitmap.h"
+#include "pictures/pictures.h"
 
 // Menu pictures as the window shows them, one picture pixel per screen pixel.
 namespace corvale::player {
 
-// A frame (pixel value B, G, R, X) as an opaque 32-bit image.
-QImage FrameImage(const core::Bitmap& frame);
-// A stored PNG picture; a null image when it cannot be decoded.
-QImage PngImage(const core::PngPicture& picture);
-// The pixmap for a window of the given device pixel ratio: marked with that ratio so that it
-// is drawn pixel for pixel, without scaling.
-QPixmap ScreenPixmap(QImage image, qreal devicePixelRatio);
+using pictures::FrameImage;
+using pictures::PngImage;
+using pictures::ScreenPixmap;
 
 }  // namespace corvale::player

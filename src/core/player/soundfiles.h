@@ -10,7 +10,7 @@
 
 // Which sound files of the disc the player tries, in order. Each list holds Windows-form paths
 // in sourceFolder; the window plays the first that exists (FirstExistingSound) and otherwise
-// the built-in sound the design names.
+// the built-in sound of that event.
 namespace corvale::core {
 
 // The menu file name up to (not including) its first "." ("Main.mnu" -> "Main").

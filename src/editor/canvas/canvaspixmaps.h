@@ -2,20 +2,24 @@
 
 #include <QImage>
 #include <QPixmap>
-#include <tuple>
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "core/foundation/bitmap.h"
+#include "pictures/pictures.h"
 
-// Menu pictures as the canvas draws them: one picture pixel per screen pixel on any screen.
+// Menu pictures as the canvas draws them: as the player shows them, one picture pixel per screen
+// pixel on any screen.
 namespace corvale::editor {
 
-// A frame (pixel value B, G, R, X) as an opaque image; null when the frame is empty or damaged.
-QImage CanvasFrameImage(const core::Bitmap& frame);
-// A stored PNG picture; null when it cannot be decoded.
-QImage CanvasPngImage(const core::PngPicture& picture);
-// The image as a pixmap marked with the screen's pixel ratio, so it is drawn without scaling.
-QPixmap CanvasPixmap(const QImage& image, qreal devicePixelRatio);
+inline QImage CanvasFrameImage(const core::Bitmap& frame) { return pictures::FrameImage(frame); }
+inline QImage CanvasPngImage(const core::PngPicture& picture) {
+  return pictures::PngImage(picture);
+}
+inline QPixmap CanvasPixmap(QImage image, qreal devicePixelRatio) {
+  return pictures::ScreenPixmap(std::move(image), devicePixelRatio);
+}
 
 // Frames turned into pixmaps once; an object's entries go when its pictures change.
 class FramePixmapCache {

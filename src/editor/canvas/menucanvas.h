@@ -31,7 +31,7 @@ inline constexpr QRect kNewWindowButtonBounds{200, 60, 97, 25};
 // Record 201 is the spare the object clipboard works in; it has controls like any object.
 inline constexpr int kSpareObject = core::kMaxEditorObjects + 1;
 
-// The hint of an object's control by kind, as the design spells it ("\r" breaks the line);
+// The hint of an object's control by kind, as the author sees it ("\r" breaks the line);
 // empty for a value outside the kinds.
 const char* ObjectHint(int kind);
 inline constexpr const char* kWindowsButtonHint = "Windows Button\r Right-click to edit";

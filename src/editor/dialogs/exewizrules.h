@@ -7,7 +7,7 @@
 // The build wizard's rules on names and lists, apart from its window.
 namespace corvale::editor {
 
-// The executable suffix of this host (empty on Linux), where the design says ".exe".
+// The executable suffix of this host (empty on Linux), where Windows has ".exe".
 inline constexpr std::string_view kExecutableSuffix = "";
 inline constexpr std::string_view kDefaultExecutableName = "Autorun";
 // Longer names than this (without the suffix) earn the compatibility question.

@@ -1,8 +1,9 @@
-#include "player/pictures.h"
+#include "pictures/pictures.h"
 
-#include <cstring>
+#include <cstdint>
+#include <utility>
 
-namespace corvale::player {
+namespace corvale::pictures {
 
 QImage FrameImage(const core::Bitmap& frame) {
   if (frame.Empty() || frame.pixels.size() != static_cast<std::size_t>(frame.width) *
@@ -36,4 +37,4 @@ QPixmap ScreenPixmap(QImage image, qreal devicePixelRatio) {
   return pixmap;
 }
 
-}  // namespace corvale::player
+}  // namespace corvale::pictures
