@@ -1,5 +1,5 @@
 // Picture routines of the editor next to the plainest work on the same pictures: the AutoSeek
-// search against the designed double loop, and shape rendering and smooth scaling against one
+// search against the plain double loop, and shape rendering and smooth scaling against one
 // pass that reads and writes every pixel.
 #include <benchmark/benchmark.h>
 
@@ -47,6 +47,17 @@ const TBmpArray& Button(bool present) {
   return present ? cut : apart;
 }
 
+// The cut with three pixels nudged by one step: no exact place, but a near one that every place
+// before it is measured against.
+const TBmpArray& NudgedButton() {
+  static const TBmpArray nudged = [] {
+    TBmpArray grid = Button(true);
+    for (const std::size_t at : {700u, 2900u, 5000u}) grid.colourGrid[at] ^= 1u;
+    return grid;
+  }();
+  return nudged;
+}
+
 void BM_AutoSeekFast(benchmark::State& state) {
   const TBmpArray& button = Button(state.range(0) != 0);
   for (auto _ : state) benchmark::DoNotOptimize(AutoSeekSearch(Background(), button));
@@ -65,6 +76,18 @@ BENCHMARK(BM_AutoSeekReference)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+void BM_AutoSeekFastNudged(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(AutoSeekSearch(Background(), NudgedButton()));
+}
+BENCHMARK(BM_AutoSeekFastNudged)->Unit(benchmark::kMillisecond);
+
+void BM_AutoSeekReferenceNudged(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(corvale::testing::graphics::Reference(Background(), NudgedButton()));
+  }
+}
+BENCHMARK(BM_AutoSeekReferenceNudged)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // An 800 x 600 rounded rectangle with a gradient fill and a 3-pixel outline.
 corvale::core::TZVButton ShapeButton() {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include "core/graphics/autoseek_exact.h"
 #include "core/graphics/colourdistance.h"
 
 namespace corvale::core {
@@ -30,23 +32,10 @@ constexpr std::int32_t kGroup = 8;
 constexpr std::int64_t kFloorPixels = (std::int64_t{1} << 31) / 1020 - 1;
 
 // Columns first to last - 1 of the grid, column by column (the order a place is compared in),
-// fourth byte cleared, into columns. Copied in tiles, so that both sides stay in the cache.
+// fourth byte cleared, into columns.
 void ToColumns(const TBmpArray& grid, std::size_t first, std::size_t last, std::uint32_t* columns) {
-  constexpr std::size_t kTile = 16;
-  const auto width = static_cast<std::size_t>(grid.width);
-  const auto height = static_cast<std::size_t>(grid.height);
-  const std::uint32_t* rows = grid.colourGrid.data();
-  for (std::size_t y0 = 0; y0 < height; y0 += kTile) {
-    const std::size_t y1 = std::min(y0 + kTile, height);
-    for (std::size_t x0 = first; x0 < last; x0 += kTile) {
-      const std::size_t x1 = std::min(x0 + kTile, last);
-      for (std::size_t x = x0; x < x1; ++x) {
-        for (std::size_t y = y0; y < y1; ++y) {
-          columns[x * height + y] = rows[y * width + x] & 0x00FFFFFFu;
-        }
-      }
-    }
-  }
+  TransposeColumns(grid.colourGrid.data(), static_cast<std::size_t>(grid.width),
+                   static_cast<std::size_t>(grid.height), first, last, columns);
 }
 
 // The whole grid column by column.
@@ -56,6 +45,27 @@ std::vector<std::uint32_t> ColumnMajor(const TBmpArray& grid) {
   ToColumns(grid, 0, static_cast<std::size_t>(grid.width), columns.data());
   return columns;
 }
+
+// Shows the progress once the places of column x are done, when it has risen by more than 4.
+void ShowProgress(std::int32_t x, std::int32_t columns, int& shown,
+                  const AutoSeekProgress& progress) {
+  // A single column is all the search there is: it is complete after it.
+  const int percent =
+      columns > 1 ? static_cast<int>(std::trunc(x / static_cast<double>(columns - 1) * 100)) : 100;
+  if (percent > shown + 4) {
+    shown = percent;
+    if (progress) progress(percent);
+  }
+}
+
+// The colour sums the floor needs: the button's per column, and the window sums of the last cw
+// background columns, kept in a ring.
+template <typename Sums>
+struct FloorSums {
+  std::vector<Sums> button;
+  std::vector<Sums> windows;       // cw columns of window sums, a slot each
+  std::vector<const Sums*> place;  // the window sums of the place's columns, in order
+};
 
 bool HasPixels(const TBmpArray& grid) {
   return grid.width > 0 && grid.height > 0 &&
@@ -67,9 +77,9 @@ bool HasPixels(const TBmpArray& grid) {
 // exactly the result of the double-precision running mean. A running sum of n pixel
 // differences in double precision, divided by n, is within a relative (n + 1) x 2^-53 of the
 // exact distance / (7.65 x n); so is the best mean of the integer distance of the best place.
-// A place is decided here only when its integer distances prove the designed outcome with a
+// A place is decided here only when its integer distances prove the double-precision outcome with a
 // margin wider than that: given up or no better, or better with no running mean above the best.
-// Every other place is compared exactly as designed. The best mean itself is worked out in
+// Every other place is compared exactly in double precision. The best mean itself is worked out in
 // double precision only when such a comparison or the result needs it.
 // Before its pixels, a place's colour sums are compared, eight places at a time: per column and
 // channel, the difference of the sums is never more than the sum of the differences, so a
@@ -94,6 +104,7 @@ class Search {
         floored_(bh_ > ch_ && count_ <= kFloorPixels &&
                  std::int64_t{cw_} * (bh_ - ch_ + kGroup) * 16 <= std::int64_t{bw_} * bh_ * 8),
         floorColumns_(static_cast<std::size_t>(cw_)),
+        compact_(static_cast<std::size_t>(ch_) <= kCompactWindow),
         fineEnd_(settles_ ? std::min(cw_, kSettle + kFineColumns) : kSettle) {
     if (fineEnd_ > kSettle) {
       const auto runs = (static_cast<std::size_t>(ch_) + kScanRun - 1) / kScanRun;
@@ -109,16 +120,7 @@ class Search {
     for (std::size_t s = 0; s < differences_.size(); ++s) {
       differences_[s] = static_cast<double>(s) / kScale;
     }
-    if (floored_) {
-      const auto columns = static_cast<std::size_t>(cw_);
-      buttonSums_.resize(columns);
-      for (std::int32_t i = 0; i < cw_; ++i) {
-        WindowSums(ButtonColumn(i), static_cast<std::size_t>(ch_), 1,
-                   &buttonSums_[static_cast<std::size_t>(i)]);
-      }
-      windows_.resize(columns * Slot());
-      placeColumns_.resize(columns);
-    }
+    if (floored_) compact_ ? StartFloor(narrow_) : StartFloor(wide_);
     SetBounds();
   }
 
@@ -129,22 +131,18 @@ class Search {
     int shown = 0;
     for (std::int32_t x = 0; x < columns; ++x) {
       ReadyColumns(x + cw_);
-      if (floored_) PrepareFloor(x);
+      if (floored_) compact_ ? PrepareFloor(narrow_, x) : PrepareFloor(wide_, x);
       for (std::int32_t y = 0; y < rows; y += kGroup) {
         const std::int32_t places = std::min(kGroup, rows - y);
-        unsigned given =
-            floored_
-                ? FloorsReach(buttonSums_.data(), placeColumns_.data(), static_cast<std::size_t>(y),
-                              static_cast<std::size_t>(places), floorColumns_, pruneMin_.data())
-                : 0u;
-        bool retest = false;
-        for (std::int32_t l = 0; l < places; ++l) {
-          if ((given >> l) & 1u) continue;
-          if (retest &&
-              FloorReaches(buttonSums_.data(), placeColumns_.data(),
-                           static_cast<std::size_t>(y + l), floorColumns_, pruneMin_.data())) {
-            continue;
-          }
+        const unsigned given = !floored_  ? 0u
+                               : compact_ ? GroupFloors(narrow_, y, places)
+                                          : GroupFloors(wide_, y, places);
+        // The places left to try, lowest first.
+        const unsigned all = (1u << places) - 1;
+        unsigned todo = all & ~given;
+        while (todo != 0) {
+          const auto l = static_cast<std::int32_t>(std::countr_zero(todo));
+          todo &= todo - 1;
           if (!Try(x, y + l)) continue;
           if (bestSum_ == 0) {
             result.left = x;
@@ -153,19 +151,15 @@ class Search {
             result.exact = true;
             return result;
           }
-          // The floors of the rest of the group were held against the best before.
-          given = 0;
-          retest = floored_;
+          // The floors of the rest of the group were held against the best before: all of them
+          // are held against the new one.
+          const std::int32_t next = y + l + 1, rest = places - l - 1;
+          todo = rest == 0 || !floored_ ? all & ~((2u << l) - 1)
+                 : compact_             ? (~GroupFloors(narrow_, next, rest) << (l + 1)) & all
+                                        : (~GroupFloors(wide_, next, rest) << (l + 1)) & all;
         }
       }
-      // A single column is all the search there is: it is complete after it.
-      const int percent =
-          columns > 1 ? static_cast<int>(std::trunc(x / static_cast<double>(columns - 1) * 100))
-                      : 100;
-      if (percent > shown + 4) {
-        shown = percent;
-        if (progress) progress(percent);
-      }
+      ShowProgress(x, columns, shown, progress);
     }
     result.left = bestX_;
     result.top = bestY_;
@@ -244,18 +238,39 @@ class Search {
   // A column's window sums, with room for a whole group past the last place.
   std::size_t Slot() const { return Rows() + static_cast<std::size_t>(kGroup); }
 
+  template <typename Sums>
+  void StartFloor(FloorSums<Sums>& floor) const {
+    const auto columns = static_cast<std::size_t>(cw_);
+    floor.button.resize(columns);
+    for (std::size_t i = 0; i < columns; ++i) {
+      WindowSums(ButtonColumn(static_cast<std::int32_t>(i)), static_cast<std::size_t>(ch_), 1,
+                 &floor.button[i]);
+    }
+    floor.windows.resize(columns * Slot());
+    floor.place.resize(columns);
+  }
+
   // The background's window sums of the columns the places of column x cover, kept for the
   // last cw columns: one new column per step.
-  void PrepareFloor(std::int32_t x) {
+  template <typename Sums>
+  void PrepareFloor(FloorSums<Sums>& floor, std::int32_t x) const {
     const auto columns = static_cast<std::size_t>(cw_);
     const std::size_t slot = Slot();
     for (std::int32_t c = x == 0 ? 0 : x + cw_ - 1; c < x + cw_; ++c) {
       WindowSums(BackgroundColumn(c, 0), static_cast<std::size_t>(ch_), Rows(),
-                 windows_.data() + static_cast<std::size_t>(c) % columns * slot);
+                 floor.windows.data() + static_cast<std::size_t>(c) % columns * slot);
     }
-    for (std::size_t i = 0; i < columns; ++i) {
-      placeColumns_[i] = windows_.data() + (static_cast<std::size_t>(x) + i) % columns * slot;
+    std::size_t ring = static_cast<std::size_t>(x) % columns;
+    for (std::size_t i = 0; i < columns; ++i, ring = ring + 1 == columns ? 0 : ring + 1) {
+      floor.place[i] = floor.windows.data() + ring * slot;
     }
+  }
+
+  // The places y to y + places - 1 of the column whose floors already reach a limit.
+  template <typename Sums>
+  unsigned GroupFloors(const FloorSums<Sums>& floor, std::int32_t y, std::int32_t places) const {
+    return FloorsReach(floor.button.data(), floor.place.data(), static_cast<std::size_t>(y),
+                       static_cast<std::size_t>(places), floorColumns_, pruneMin_.data());
   }
 
   // Tries the place at (x, y); true when it becomes the best (a distance of 0 ends the search).
@@ -268,7 +283,7 @@ class Search {
     const Verdict verdict = scan.sum == 0 ? Verdict::kKept : Classify(x, y);
     if (verdict == Verdict::kGivenUp) return false;
     if (scan.sum > 0 && !(verdict == Verdict::kKept && scan.sum <= KeepMax(count_))) {
-      // Too close to tell: the designed comparison decides.
+      // Too close to tell: the double-precision comparison decides.
       const double best = BestMean();
       double mean = 0;
       if (!Exactly(x, y, best, mean)) return false;
@@ -296,8 +311,8 @@ class Search {
   // earlier), or neither. Follows a whole scan of the place.
   Verdict Classify(std::int32_t x, std::int32_t y) {
     if (!settles_) return Verdict::kKept;
-    // A column's running distances must stay within 31 bits; taller buttons are compared as
-    // designed.
+    // A column's running distances must stay within 31 bits; taller buttons are compared the
+    // plain way.
     if (ch_ > kRunningRows) return Verdict::kUnsure;
     // Per-pixel slopes of KeepMax and AbandonMin with the widest margin, a little wider still.
     const double margin = static_cast<double>(count_ + 16) * kUnit;
@@ -327,7 +342,7 @@ class Search {
     return sure ? Verdict::kKept : Verdict::kUnsure;
   }
 
-  // The best mean as the designed search holds it: 100 before any place, else the double-
+  // The best mean as the plain search holds it: 100 before any place, else the double-
   // precision mean of the best place.
   double BestMean() {
     if (!haveBestMean_) {
@@ -339,7 +354,7 @@ class Search {
     return bestMean_;
   }
 
-  // The place compared as designed: running sum and count in double precision, pixel by pixel
+  // The place compared the plain way: running sum and count in double precision, pixel by pixel
   // and column by column, given up when its running mean exceeds the best.
   bool Exactly(std::int32_t x, std::int32_t y, double best, double& mean) const {
     // The division is only carried out where the running mean may exceed the best.
@@ -371,11 +386,11 @@ class Search {
   std::vector<std::int64_t> pruneMin_;
   bool floored_;
   std::size_t floorColumns_;
-  std::vector<ChannelSums> buttonSums_;           // per button column
-  std::vector<ChannelSums> windows_;              // cw columns of Rows() window sums
-  std::vector<const ChannelSums*> placeColumns_;  // the window sums of the place's columns
-  std::vector<std::int32_t> distances_;           // one column's running distances
-  std::vector<std::int64_t> columnSums_;          // the last scan's sums after each column
+  bool compact_;  // the button is short enough for 16-bit colour sums
+  FloorSums<ChannelSums> wide_;
+  FloorSums<CompactSums> narrow_;
+  std::vector<std::int32_t> distances_;   // one column's running distances
+  std::vector<std::int64_t> columnSums_;  // the last scan's sums after each column
   // The columns checked within, six up to fineEnd_, and their limits run by run.
   std::int32_t fineEnd_;
   std::vector<std::int64_t> withinMin_;
@@ -398,6 +413,15 @@ AutoSeekResult AutoSeekSearch(const TBmpArray& background, const TBmpArray& butt
   // still runs through the columns.)
   if (!HasPixels(background) || !HasPixels(button) || background.width - button.width <= 0) {
     return {};
+  }
+  // The search would end at the first exact place: the columns before it are only shown.
+  const ExactPlace exact = FindFirstExactPlace(background, button);
+  if (exact.outcome == ExactPlace::Outcome::kFound) {
+    int shown = 0;
+    for (std::int32_t x = 0; x < exact.left; ++x) {
+      ShowProgress(x, background.width - button.width, shown, progress);
+    }
+    return {exact.left, exact.top, 0, true};
   }
   return Search(background, button).Run(progress);
 }

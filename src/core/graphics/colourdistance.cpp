@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/graphics/colourdistance_simd.h"
+
 namespace corvale::core {
 
 namespace {
@@ -114,12 +116,8 @@ constexpr auto kFirstPlaces = [] {
   return table;
 }();
 
-// The floor is checked after each of the first columns, then after every few.
-constexpr std::size_t kFloorEveryColumn = 8;
-constexpr std::size_t kFloorCheckEvery = 4;
-// A floor still below half its limit after this many columns rarely reaches it later: such
-// places go to the pixels at once.
-constexpr std::size_t kFloorHope = 16;
+using simd::HasAvx2;
+using simd::kFloorHope;
 
 using SumFunction = std::uint64_t (*)(const std::uint32_t*, const std::uint32_t*, std::size_t);
 
@@ -320,7 +318,7 @@ __attribute__((target("avx2"))) bool FloorReachesAvx2(const ChannelSums* button,
     const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(background[i] + offset));
     floor = _mm_add_epi32(floor, _mm_abs_epi32(_mm_sub_epi32(a, b)));
     const std::size_t k = i + 1;
-    if (k > kFloorEveryColumn && k % kFloorCheckEvery != 0 && k != columns) continue;
+    if (!simd::FloorChecked(k, columns)) continue;
     __m128i total = _mm_add_epi32(floor, _mm_shuffle_epi32(floor, _MM_SHUFFLE(1, 0, 3, 2)));
     total = _mm_add_epi32(total, _mm_shuffle_epi32(total, _MM_SHUFFLE(2, 3, 0, 1)));
     const std::int64_t value = _mm_cvtsi128_si32(total);
@@ -349,7 +347,7 @@ __attribute__((target("avx2"))) unsigned FloorsReachAvx2(const ChannelSums* butt
     f2 = _mm256_add_epi32(f2, _mm256_abs_epi32(_mm256_sub_epi32(a, _mm256_loadu_si256(b + 2))));
     f3 = _mm256_add_epi32(f3, _mm256_abs_epi32(_mm256_sub_epi32(a, _mm256_loadu_si256(b + 3))));
     const std::size_t k = i + 1;
-    if (k > kFloorEveryColumn && k % kFloorCheckEvery != 0 && k != columns) continue;
+    if (!simd::FloorChecked(k, columns)) continue;
     const __m256i totals = _mm256_hadd_epi32(_mm256_hadd_epi32(f0, f1), _mm256_hadd_epi32(f2, f3));
     const auto limit = static_cast<int>(std::min(limits[k], kMost));
     const auto over = static_cast<unsigned>(_mm256_movemask_ps(
@@ -373,11 +371,6 @@ unsigned FloorsReachPlain(const ChannelSums* button, const ChannelSums* const* b
     if (FloorReachesPlain(button, background, offset + l, columns, limits)) reached |= 1u << l;
   }
   return reached;
-}
-
-bool HasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
 }
 
 SumFunction ChooseSum() { return HasAvx2() ? SumAvx2 : SumSse2; }

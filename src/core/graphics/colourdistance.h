@@ -65,6 +65,11 @@ ColumnScan ScanColumns(const std::uint32_t* a, std::size_t strideA, const std::u
                        std::size_t strideB, std::size_t height, std::size_t columns,
                        const ScanLimits& limits);
 
+// Columns first to last - 1 of a grid held row by row (width pixels a row, height rows), column
+// by column with the fourth byte cleared: column x goes to columns + x * height.
+void TransposeColumns(const std::uint32_t* rows, std::size_t width, std::size_t height,
+                      std::size_t first, std::size_t last, std::uint32_t* columns);
+
 // Blue, green, red and fourth-byte sums of a run of pixels, one 32-bit lane each.
 struct alignas(16) ChannelSums {
   std::int32_t lane[4];
@@ -90,6 +95,19 @@ bool FloorReaches(const ChannelSums* button, const ChannelSums* const* backgroun
 // far below its limit after the first columns may be left unset even when FloorReaches would
 // be true for it.
 unsigned FloorsReach(const ChannelSums* button, const ChannelSums* const* background,
+                     std::size_t offset, std::size_t places, std::size_t columns,
+                     const std::int64_t* limits);
+
+// Channel sums of a run of at most kCompactWindow pixels, one 16-bit lane each: half the
+// memory and work of ChannelSums, for WindowSums and FloorsReach.
+struct alignas(8) CompactSums {
+  std::int16_t lane[4];
+};
+inline constexpr std::size_t kCompactWindow = 128;
+
+void WindowSums(const std::uint32_t* column, std::size_t window, std::size_t count,
+                CompactSums* out);
+unsigned FloorsReach(const CompactSums* button, const CompactSums* const* background,
                      std::size_t offset, std::size_t places, std::size_t columns,
                      const std::int64_t* limits);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/graphics/autoseek_exact.h"
 #include "core/graphics/autoseek_reference.h"
 #include "core/graphics/colourdistance.h"
 #include "support/menu_fixtures.h"
@@ -166,6 +167,50 @@ TEST(AutoSeek, ProgressRisesInStepsOfMoreThanFourPercent) {
   ExpectSame(fast, Reference(background, button), "progress");
 }
 
+// The first exact place is looked for before any other comparison; when too many places
+// almost match, the look is given up and the search runs as usual.
+TEST(AutoSeek, FirstExactPlaceIsFoundOrLeftToTheSearch) {
+  using Look = ExactPlace::Outcome;
+  const Bitmap gradient = GradientPicture(60, 50, 13);
+  Bitmap twins = gradient;
+  const Bitmap twin = GradientPicture(12, 10, 14);
+  Paste(twins, twin, 40, 5);
+  Paste(twins, twin, 10, 30);  // later in its rows, earlier in the search
+  Paste(twins, twin, 25, 38);  // later in both
+  // One flat colour, with one odd pixel that only the button's last pixel matches: every place
+  // matches up to that pixel.
+  Bitmap flat(60, 50, 0x405060), oddButton(12, 10, 0x405060);
+  oddButton.At(11, 9) = 0x405061;
+  Bitmap oddBackground = flat;
+  oddBackground.At(45, 40) = 0x405061;
+  struct Case {
+    std::string name;
+    Bitmap background, button;
+    Look outcome;
+    int left, top;
+  };
+  const std::vector<Case> cases = {
+      {"CutFromGradient", gradient, Cut(gradient, 17, 23, 12, 10), Look::kFound, 17, 23},
+      {"LeftmostTwinWins", twins, twin, Look::kFound, 10, 30},
+      {"Absent", gradient, GradientPicture(12, 10, 15), Look::kNone, 0, 0},
+      {"OddPixelPresent", oddBackground, oddButton, Look::kUnknown, 0, 0},
+      {"OddPixelAbsent", flat, oddButton, Look::kUnknown, 0, 0},
+      {"AsTallAsBackground", gradient, Cut(gradient, 3, 0, 12, 50), Look::kNone, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const TBmpArray background = Grid(c.background);
+    TBmpArray button = Grid(c.button);
+    for (auto& pixel : button.colourGrid) pixel ^= 0x5A000000;  // the fourth byte plays no part
+    const ExactPlace exact = FindFirstExactPlace(background, button);
+    EXPECT_EQ(exact.outcome, c.outcome) << c.name;
+    if (c.outcome == Look::kFound) {
+      EXPECT_EQ(exact.left, c.left) << c.name;
+      EXPECT_EQ(exact.top, c.top) << c.name;
+    }
+    ExpectSame(Fast(background, button), Reference(background, button), c.name);
+  }
+}
+
 TEST(AutoSeek, ColourDistanceSumMatchesPixelByPixel) {
   Noise noise(17);
   std::vector<std::uint32_t> a(64), b(64);
@@ -202,7 +247,7 @@ TEST(AutoSeek, ColumnHelpersMatchPlainSums) {
       EXPECT_EQ(running[i], expected) << count << " " << i;
     }
     // Lines through the running sums: one just above and one just below a chosen point.
-    for (std::size_t from : {std::size_t{0}, count / 2}) {
+    for (std::size_t from : {std::size_t{0}, std::min<std::size_t>(6, count), count / 2}) {
       const std::size_t at = count - 1;
       const double slope = (expected + 0.5) / static_cast<double>(100 + at);
       const LineCheck check = CheckLines(running.data(), from, count, 0, 100, slope, slope);
@@ -261,6 +306,77 @@ TEST(AutoSeek, ColumnHelpersMatchPlainSums) {
         const bool marked = ((many >> l) & 1u) != 0;
         EXPECT_TRUE(!marked || one) << level << " " << offset << " " << l;
         EXPECT_TRUE(!marked || l < places) << l;
+      }
+    }
+  }
+}
+
+// The 16-bit colour sums give the same sums and floors as the 32-bit ones, up to the tallest
+// window they take, where the sums and their differences come near the 16-bit limit.
+TEST(AutoSeek, CompactColourSumsMatchWideOnes) {
+  Noise noise(63);
+  for (const std::size_t window : {std::size_t{9}, kCompactWindow}) {
+    const std::size_t height = window + 40, count = height - window + 1, columns = 20;
+    std::vector<std::vector<ChannelSums>> wide(columns, std::vector<ChannelSums>(count + 8));
+    std::vector<std::vector<CompactSums>> compact(columns, std::vector<CompactSums>(count + 8));
+    std::vector<const ChannelSums*> widePlace(columns);
+    std::vector<const CompactSums*> compactPlace(columns);
+    std::vector<ChannelSums> wideButton(columns);
+    std::vector<CompactSums> compactButton(columns);
+    for (std::size_t i = 0; i < columns; ++i) {
+      // Whole columns of white or black, or noise.
+      const int kind = noise.Below(3);
+      std::vector<std::uint32_t> column(height);
+      for (auto& pixel : column) {
+        pixel = kind == 0 ? 0xFFFFFFu : kind == 1 ? 0u : noise.Next() & 0xFFFFFF;
+      }
+      WindowSums(column.data(), window, count, wide[i].data());
+      WindowSums(column.data(), window, count, compact[i].data());
+      for (std::size_t y = 0; y < count; ++y) {
+        for (int c = 0; c < 4; ++c) ASSERT_EQ(compact[i][y].lane[c], wide[i][y].lane[c]);
+      }
+      widePlace[i] = wide[i].data();
+      compactPlace[i] = compact[i].data();
+    }
+    for (std::size_t i = 0; i < columns; ++i) {
+      const std::size_t from = (i * 7) % columns, at = noise.Below(static_cast<int>(count));
+      wideButton[i] = wide[from][at];
+      compactButton[i] = compact[from][at];
+    }
+    std::vector<std::int64_t> limits(columns + 1);
+    for (std::int64_t level : {100, 1500, 4000, 100000}) {
+      for (std::size_t k = 1; k <= columns; ++k) {
+        limits[k] = level * static_cast<std::int64_t>(k * window / 9);
+      }
+      for (std::size_t offset = 0; offset < count; offset += 3) {
+        const std::size_t places = std::min<std::size_t>(8, count - offset);
+        EXPECT_EQ(FloorsReach(compactButton.data(), compactPlace.data(), offset, places, columns,
+                              limits.data()),
+                  FloorsReach(wideButton.data(), widePlace.data(), offset, places, columns,
+                              limits.data()))
+            << window << " " << level << " " << offset;
+      }
+    }
+  }
+}
+
+TEST(AutoSeek, TransposeColumnsTurnsRowsIntoColumns) {
+  struct Case {
+    std::size_t width, height, first, last;
+  };
+  Noise noise(5);
+  for (const Case& c : std::vector<Case>{
+           {1, 1, 0, 1}, {8, 8, 0, 8}, {21, 19, 3, 21}, {40, 17, 8, 33}, {9, 24, 0, 9}}) {
+    std::vector<std::uint32_t> rows(c.width * c.height);
+    for (auto& pixel : rows) pixel = noise.Next();  // the fourth byte too
+    constexpr std::uint32_t kUntouched = 0xDEADBEEF;
+    std::vector<std::uint32_t> columns(rows.size(), kUntouched);
+    TransposeColumns(rows.data(), c.width, c.height, c.first, c.last, columns.data());
+    for (std::size_t x = 0; x < c.width; ++x) {
+      for (std::size_t y = 0; y < c.height; ++y) {
+        const bool inside = x >= c.first && x < c.last;
+        ASSERT_EQ(columns[x * c.height + y], inside ? rows[y * c.width + x] & 0xFFFFFF : kUntouched)
+            << c.width << "x" << c.height << " at " << x << ", " << y;
       }
     }
   }
