@@ -8,7 +8,7 @@
 #include "cli/commands.h"
 #include "cli/drawing_application.h"
 #include "cli/menu_preview.h"
-#include "cli/menu_rerender.h"
+#include "richtext/menurerender.h"
 #include "cli/render_commands.h"
 #include "cli/tool_files.h"
 #include "cli/tool_prompter.h"
@@ -49,7 +49,7 @@ int RunRerender(const QStringList& arguments) {
       parser.isSet(outputOption) ? HostPath(parser.value(outputOption)) : path;
 
   const auto application = DrawingApplication();
-  RerenderMenu(probe->menu);
+  richtext::RerenderMenu(probe->menu);
 
   ToolPrompter prompter;
   prompter.SetSubject(output.string());

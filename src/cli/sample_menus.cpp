@@ -4,7 +4,7 @@
 #include <QString>
 #include <utility>
 
-#include "cli/menu_rerender.h"
+#include "richtext/menurerender.h"
 #include "cli/sample_pictures.h"
 #include "core/formats/plainrtf.h"
 #include "core/foundation/utils.h"
@@ -208,7 +208,7 @@ core::TZVMenu MakeMainMenu() {
   core::TZVButton text = Placed(core::ObjectKind::PlacedText, QRect(300, 208, 260, 40));
   text.accessoryText = Rtf(placedText, kInk, 12, true, core::TextAlignment::Centre);
   Add(menu, std::move(text));
-  RerenderMenu(menu);
+  richtext::RerenderMenu(menu);
   return menu;
 }
 
@@ -241,7 +241,7 @@ core::TZVMenu MakeSubMenu() {
   Add(menu, std::move(about));
 
   Add(menu, ExitButton(QRect(140, 134, 160, 36)));
-  RerenderMenu(menu);
+  richtext::RerenderMenu(menu);
   return menu;
 }
 

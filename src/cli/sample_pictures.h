@@ -9,7 +9,7 @@
 #include "core/foundation/bitmap.h"
 
 // The pictures of the sample menus, drawn with QPainter. Drawing text needs a QGuiApplication.
-// Texts and shapes are rendered as the editor renders them (menu_rerender.h).
+// Texts and shapes are rendered as the editor renders them (richtext/menurerender.h).
 namespace corvale::cli::sample {
 
 // A frame as a menu file holds it: every pixel opaque, the fourth byte 0, so that a see-through

@@ -8,6 +8,7 @@
 #include "editor/workspace/commandtable.h"
 #include "editor/workspace/tmdiform1cls.h"
 #include "editor/workspace/workspacestate.h"
+#include "richtext/menurerender.h"
 
 namespace corvale::editor {
 namespace {
@@ -34,6 +35,8 @@ DocumentHooks TMDIForm1Cls::Hooks() {
       PageControl1->setTabText(PageControl1->indexOf(canvas), Caption(slot.tabCaption));
     }
   };
+  // Menus of the older formats carry no text pictures: they are drawn now from their texts.
+  hooks.renderConverted = [](core::TZVMenu& menu) { richtext::RerenderMenu(menu); };
   hooks.showSavingWindow = [this] { env_.dialogs->ShowStatusNote(this, "Saving..."); };
   hooks.setSavingText = [this](std::string_view text, int closeAfterMs) {
     env_.dialogs->SetStatusNote(std::string(text), closeAfterMs);

@@ -21,6 +21,26 @@ TEST_F(WorkspaceTest, SaveOfUpperCaseMenuFileWritesWithoutAskingForAName) {
   EXPECT_FALSE(std::filesystem::exists(work.path() / "OLD.mnu"));
 }
 
+// Older menus carry no text pictures: opening one draws its text button and the default
+// accessory text from the converted texts.
+TEST_F(WorkspaceTest, OpeningAnOlderMenuDrawsItsTexts) {
+  for (int version : {6, 7}) {
+    const std::string name = "old" + std::to_string(version) + ".mnu";
+    PutFileBytes(work.path() / name, menus::OldMenuBytes(version));
+    StartWindow();
+    ASSERT_TRUE(window->OpenMenuFile(name, work.Folder())) << version;
+    const core::TZVMenu& menu = window->documents().Slot(window->currentSlot())->menu;
+    bool sawTextButton = false;
+    for (int n = 1; n <= menu.objectCount; ++n) {
+      if (menu.Object(n).kind != static_cast<std::int32_t>(core::ObjectKind::TextButton)) continue;
+      sawTextButton = true;
+      EXPECT_FALSE(menu.Object(n).objectImage.Empty()) << version;
+    }
+    EXPECT_TRUE(sawTextButton) << version;
+    EXPECT_FALSE(menu.defaultMenuImage.Empty()) << version;
+  }
+}
+
 TEST_F(WorkspaceTest, SaveOfNewMenuRunsSaveAsAndFollowsItsFolder) {
   StartWindow();
   Trigger("mnuNew");

@@ -4,7 +4,7 @@
 
 // The menu's stored pictures of texts and shapes drawn again from their texts and values, as
 // the editor draws them.
-namespace corvale::cli {
+namespace corvale::richtext {
 
 struct RerenderCount {
   int shapes = 0;       // placed shapes
@@ -19,4 +19,4 @@ struct RerenderCount {
 // player shows the default one for it. Needs a QGuiApplication.
 RerenderCount RerenderMenu(core::TZVMenu& menu);
 
-}  // namespace corvale::cli
+}  // namespace corvale::richtext

@@ -1,4 +1,4 @@
-#include "cli/menu_rerender.h"
+#include "richtext/menurerender.h"
 
 #include <algorithm>
 #include <string_view>
@@ -6,7 +6,7 @@
 #include "core/graphics/shaperender.h"
 #include "richtext/renderpng.h"
 
-namespace corvale::cli {
+namespace corvale::richtext {
 
 namespace {
 
@@ -72,4 +72,4 @@ RerenderCount RerenderMenu(core::TZVMenu& menu) {
   return count;
 }
 
-}  // namespace corvale::cli
+}  // namespace corvale::richtext
