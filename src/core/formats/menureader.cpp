@@ -218,7 +218,7 @@ bool ReadImageRecord(MenuStream& stream, bool raw, const MenuReadOptions& option
     return ReadBitmapField(stream, raw, record);
   }
   deferred.emplace();
-  if (!ReadDeferredBitmapField(stream, *deferred)) return false;
+  if (!ReadPackedBitmapField(stream, *deferred)) return false;
   record = BitmapFieldRecord();
   record.object = deferred->object;
   record.state = deferred->state;
@@ -355,12 +355,6 @@ namespace {
 constexpr auto kDeferredTag = static_cast<std::uint8_t>(FieldTag::BitmapField);
 constexpr std::size_t kHeadBytes = 15;  // marker, object, state, frame, width, height
 
-bool FailAtEndOfFile(MenuStream& stream) {
-  stream.SetLoadError();
-  stream.Seek(stream.Size());
-  return false;
-}
-
 }  // namespace
 
 bool DeferredFrame::Inflate(Bitmap& picture) const {
@@ -386,44 +380,6 @@ bool PeekBitmapField(MenuStream& stream, int& object, int& state, int& frame) {
   object = head[2];
   state = head[3];
   frame = LoadI32(head.data() + 4);
-  return true;
-}
-
-bool ReadDeferredBitmapField(MenuStream& stream, DeferredFrame& record) {
-  record = DeferredFrame();
-  if (stream.ReadU8() != kDeferredTag) {
-    stream.SetLoadError();
-    stream.ReadU8();
-    return false;
-  }
-  std::array<std::uint8_t, kHeadBytes> head{};
-  if (!stream.ReadBytes(head.data(), head.size())) return false;
-  record.object = head[1];
-  record.state = head[2];
-  record.frame = LoadI32(head.data() + 3);
-  const std::int32_t width = LoadI32(head.data() + 7);
-  const std::int32_t height = LoadI32(head.data() + 11);
-  if (width < 0 || height < 0) return FailAtEndOfFile(stream);
-  const std::int64_t count = std::int64_t{width} * height;  // at most 2^62
-  if (count > kMaxFrameBytes / 4) return FailAtEndOfFile(stream);
-  const std::int64_t bytes = count * 4;
-
-  std::uint8_t word[4];
-  if (!stream.ReadBytes(word, 4)) return false;
-  const std::int64_t packed = LoadI32(word);
-  if (packed < 4 || packed > stream.Remaining()) return FailAtEndOfFile(stream);
-  const std::int64_t blockEnd = stream.Position() + packed;
-  stream.ReadBytes(word, 4);
-  const std::int64_t length = LoadU32(word);
-  if (length != bytes || length > (packed - 4) * kMaxDeflateRatio + 1024) {
-    stream.SetLoadError();
-    stream.Seek(blockEnd);
-    return false;
-  }
-  record.zlibStream.resize(static_cast<std::size_t>(packed - 4));
-  stream.ReadBytes(record.zlibStream.data(), record.zlibStream.size());
-  record.width = width;
-  record.height = height;
   return true;
 }
 

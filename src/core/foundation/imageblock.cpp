@@ -206,39 +206,31 @@ void WriteBitmapField(MenuStream& stream, int object, int state, bool raw, const
   stream.WriteBytes(block.data(), block.size());
 }
 
-bool ReadBitmapField(MenuStream& stream, bool raw, BitmapFieldRecord& record) {
-  record = BitmapFieldRecord();
+namespace {
+
+// Tag, marker, object, state, frame, width and height of a tag-5 field; the pixel byte count.
+bool ReadBitmapHead(MenuStream& stream, PackedBitmapField& record, std::int64_t& bytes) {
   if (stream.ReadU8() != kBitmapTag) {
     stream.SetLoadError();
     stream.ReadU8();
     return false;
   }
-  // marker, object, state, frame, width, height
   std::array<std::uint8_t, 15> head{};
   if (!stream.ReadBytes(head.data(), head.size())) return false;
   record.object = head[1];
   record.state = head[2];
   record.frame = LoadI32(head.data() + 3);
-  const std::int32_t width = LoadI32(head.data() + 7);
-  const std::int32_t height = LoadI32(head.data() + 11);
-  if (width < 0 || height < 0) return FailAtEnd(stream);
-  const std::int64_t count = std::int64_t{width} * height;  // at most 2^62
+  record.width = LoadI32(head.data() + 7);
+  record.height = LoadI32(head.data() + 11);
+  if (record.width < 0 || record.height < 0) return FailAtEnd(stream);
+  const std::int64_t count = std::int64_t{record.width} * record.height;  // at most 2^62
   if (count > kMaxFrameBytes / 4) return FailAtEnd(stream);
-  const std::int64_t bytes = count * 4;
+  bytes = count * 4;
+  return true;
+}
 
-  if (raw) {
-    if (bytes > stream.Remaining()) return FailAtEnd(stream);
-    Bitmap& picture = record.picture;
-    picture.pixels.resize(static_cast<std::size_t>(count));
-    if (!stream.ReadBytes(picture.pixels.data(), static_cast<std::size_t>(bytes))) {
-      picture = Bitmap();
-      return false;
-    }
-    picture.width = width;
-    picture.height = height;
-    return true;
-  }
-
+// The deflated block after the head: its sizes checked against the file and the frame.
+bool ReadPackedBlock(MenuStream& stream, std::int64_t bytes, PackedBitmapField& record) {
   std::uint8_t word[4];
   if (!stream.ReadBytes(word, 4)) return false;
   const std::int64_t packed = LoadI32(word);
@@ -251,18 +243,50 @@ bool ReadBitmapField(MenuStream& stream, bool raw, BitmapFieldRecord& record) {
     stream.Seek(blockEnd);
     return false;
   }
-  std::vector<std::uint8_t> zlibStream(static_cast<std::size_t>(packed - 4));
-  stream.ReadBytes(zlibStream.data(), zlibStream.size());
+  record.zlibStream.resize(static_cast<std::size_t>(packed - 4));
+  stream.ReadBytes(record.zlibStream.data(), record.zlibStream.size());
+  return true;
+}
+
+}  // namespace
+
+bool ReadPackedBitmapField(MenuStream& stream, PackedBitmapField& record) {
+  record = PackedBitmapField();
+  std::int64_t bytes = 0;
+  return ReadBitmapHead(stream, record, bytes) && ReadPackedBlock(stream, bytes, record);
+}
+
+bool ReadBitmapField(MenuStream& stream, bool raw, BitmapFieldRecord& record) {
+  record = BitmapFieldRecord();
+  PackedBitmapField packed;
+  std::int64_t bytes = 0;
+  const bool headRead = ReadBitmapHead(stream, packed, bytes);
+  record.object = packed.object;
+  record.state = packed.state;
+  record.frame = packed.frame;
+  if (!headRead) return false;
+  const auto count = static_cast<std::size_t>(bytes / 4);
+
   Bitmap& picture = record.picture;
-  picture.pixels.resize(static_cast<std::size_t>(count));
-  if (!InflateExact(zlibStream, {reinterpret_cast<std::uint8_t*>(picture.pixels.data()),
-                                 static_cast<std::size_t>(bytes)})) {
-    picture = Bitmap();
-    stream.SetLoadError();
-    return false;
+  if (raw) {
+    if (bytes > stream.Remaining()) return FailAtEnd(stream);
+    picture.pixels.resize(count);
+    if (!stream.ReadBytes(picture.pixels.data(), static_cast<std::size_t>(bytes))) {
+      picture = Bitmap();
+      return false;
+    }
+  } else {
+    if (!ReadPackedBlock(stream, bytes, packed)) return false;
+    picture.pixels.resize(count);
+    if (!InflateExact(packed.zlibStream, {reinterpret_cast<std::uint8_t*>(picture.pixels.data()),
+                                          static_cast<std::size_t>(bytes)})) {
+      picture = Bitmap();
+      stream.SetLoadError();
+      return false;
+    }
   }
-  picture.width = width;
-  picture.height = height;
+  picture.width = packed.width;
+  picture.height = packed.height;
   return true;
 }
 

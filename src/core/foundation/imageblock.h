@@ -66,6 +66,19 @@ struct BitmapFieldRecord {
 // false; so does a block whose sizes the file cannot hold or whose pixels do not inflate.
 bool ReadBitmapField(MenuStream& stream, bool raw, BitmapFieldRecord& record);
 
+// A deflated tag-5 field as stored: where its frame goes, its size and its deflated pixels.
+struct PackedBitmapField {
+  int object = 0;
+  int state = 0;
+  int frame = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<std::uint8_t> zlibStream;  // width x height pixels, deflated
+};
+// Reads a deflated tag-5 field with ReadBitmapField's checks and failures, but keeps the block
+// instead of inflating it.
+bool ReadPackedBitmapField(MenuStream& stream, PackedBitmapField& record);
+
 // A PNG picture as a tag-6 field.
 void WritePngField(MenuStream& stream, const PngPicture& picture);
 // Reads a tag-6 field; a wrong tag sets the flag, consumes two bytes and gives no picture.
