@@ -259,37 +259,6 @@ __attribute__((target("avx2"))) ColumnScan ScanAvx2(const std::uint32_t* a, std:
   return scan;
 }
 
-void WindowSumsPlain(const std::uint32_t* column, std::size_t window, std::size_t count,
-                     ChannelSums* out) {
-  std::int32_t sums[4] = {0, 0, 0, 0};
-  const auto add = [&sums](std::uint32_t pixel, std::int32_t sign) {
-    for (int c = 0; c < 4; ++c)
-      sums[c] += sign * static_cast<std::int32_t>((pixel >> (8 * c)) & 0xFF);
-  };
-  for (std::size_t j = 0; j < window; ++j) add(column[j], 1);
-  for (std::size_t y = 0; y < count; ++y) {
-    for (int c = 0; c < 4; ++c) out[y].lane[c] = sums[c];
-    if (y + 1 < count) {
-      add(column[y + window], 1);
-      add(column[y], -1);
-    }
-  }
-}
-
-bool FloorReachesPlain(const ChannelSums* button, const ChannelSums* const* background,
-                       std::size_t offset, std::size_t columns, const std::int64_t* limits) {
-  std::int64_t floor = 0;
-  for (std::size_t i = 0; i < columns; ++i) {
-    const ChannelSums& place = background[i][offset];
-    for (int c = 0; c < 4; ++c) {
-      const std::int64_t difference = std::int64_t{button[i].lane[c]} - place.lane[c];
-      floor += difference < 0 ? -difference : difference;
-    }
-    if (floor >= limits[i + 1]) return true;
-  }
-  return false;
-}
-
 // A pixel's four bytes as four 32-bit lanes.
 __attribute__((target("avx2"))) inline __m128i Widen(std::uint32_t pixel) {
   return _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(pixel)));
@@ -363,16 +332,6 @@ __attribute__((target("avx2"))) unsigned FloorsReachAvx2(const ChannelSums* butt
   return kPlaceOrder[reached];
 }
 
-unsigned FloorsReachPlain(const ChannelSums* button, const ChannelSums* const* background,
-                          std::size_t offset, std::size_t places, std::size_t columns,
-                          const std::int64_t* limits) {
-  unsigned reached = 0;
-  for (std::size_t l = 0; l < places && l < 8; ++l) {
-    if (FloorReachesPlain(button, background, offset + l, columns, limits)) reached |= 1u << l;
-  }
-  return reached;
-}
-
 SumFunction ChooseSum() { return HasAvx2() ? SumAvx2 : SumSse2; }
 
 }  // namespace
@@ -391,13 +350,13 @@ ColumnScan ScanColumns(const std::uint32_t* a, std::size_t strideA, const std::u
 
 void WindowSums(const std::uint32_t* column, std::size_t window, std::size_t count,
                 ChannelSums* out) {
-  static const auto sums = HasAvx2() ? WindowSumsAvx2 : WindowSumsPlain;
+  static const auto sums = HasAvx2() ? WindowSumsAvx2 : simd::WindowSumsPlain<ChannelSums>;
   sums(column, window, count, out);
 }
 
 bool FloorReaches(const ChannelSums* button, const ChannelSums* const* background,
                   std::size_t offset, std::size_t columns, const std::int64_t* limits) {
-  static const auto floor = HasAvx2() ? FloorReachesAvx2 : FloorReachesPlain;
+  static const auto floor = HasAvx2() ? FloorReachesAvx2 : simd::FloorReachesPlain<ChannelSums>;
   return floor(button, background, offset, columns, limits);
 }
 
@@ -416,7 +375,7 @@ LineCheck CheckLines(const std::int32_t* running, std::size_t from, std::size_t 
 unsigned FloorsReach(const ChannelSums* button, const ChannelSums* const* background,
                      std::size_t offset, std::size_t places, std::size_t columns,
                      const std::int64_t* limits) {
-  static const auto floors = HasAvx2() ? FloorsReachAvx2 : FloorsReachPlain;
+  static const auto floors = HasAvx2() ? FloorsReachAvx2 : simd::FloorsReachPlain<ChannelSums>;
   return floors(button, background, offset, places, columns, limits);
 }
 

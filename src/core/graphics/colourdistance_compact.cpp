@@ -28,47 +28,6 @@ constexpr auto kLaneOrder = [] {
   return table;
 }();
 
-void WindowSumsPlain(const std::uint32_t* column, std::size_t window, std::size_t count,
-                     CompactSums* out) {
-  std::int32_t sums[4] = {0, 0, 0, 0};
-  const auto add = [&sums](std::uint32_t pixel, std::int32_t sign) {
-    for (int c = 0; c < 4; ++c)
-      sums[c] += sign * static_cast<std::int32_t>((pixel >> (8 * c)) & 0xFF);
-  };
-  for (std::size_t j = 0; j < window; ++j) add(column[j], 1);
-  for (std::size_t y = 0; y < count; ++y) {
-    for (int c = 0; c < 4; ++c) out[y].lane[c] = static_cast<std::int16_t>(sums[c]);
-    if (y + 1 < count) {
-      add(column[y + window], 1);
-      add(column[y], -1);
-    }
-  }
-}
-
-bool FloorReachesPlain(const CompactSums* button, const CompactSums* const* background,
-                       std::size_t offset, std::size_t columns, const std::int64_t* limits) {
-  std::int64_t floor = 0;
-  for (std::size_t i = 0; i < columns; ++i) {
-    const CompactSums& place = background[i][offset];
-    for (int c = 0; c < 4; ++c) {
-      const std::int64_t difference = std::int64_t{button[i].lane[c]} - place.lane[c];
-      floor += difference < 0 ? -difference : difference;
-    }
-    if (floor >= limits[i + 1]) return true;
-  }
-  return false;
-}
-
-unsigned FloorsReachPlain(const CompactSums* button, const CompactSums* const* background,
-                          std::size_t offset, std::size_t places, std::size_t columns,
-                          const std::int64_t* limits) {
-  unsigned reached = 0;
-  for (std::size_t l = 0; l < places && l < 8; ++l) {
-    if (FloorReachesPlain(button, background, offset + l, columns, limits)) reached |= 1u << l;
-  }
-  return reached;
-}
-
 // The channel totals of everything before each of four pixels (16-bit lanes, four to a pixel),
 // counting on from carry, which then moves past the four. The totals wrap at 16 bits; the
 // difference of two is still exact when the true difference fits.
@@ -165,14 +124,14 @@ __attribute__((target("avx2"))) unsigned FloorsReachAvx2(const CompactSums* butt
 
 void WindowSums(const std::uint32_t* column, std::size_t window, std::size_t count,
                 CompactSums* out) {
-  static const auto sums = HasAvx2() ? WindowSumsAvx2 : WindowSumsPlain;
+  static const auto sums = HasAvx2() ? WindowSumsAvx2 : simd::WindowSumsPlain<CompactSums>;
   sums(column, window, count, out);
 }
 
 unsigned FloorsReach(const CompactSums* button, const CompactSums* const* background,
                      std::size_t offset, std::size_t places, std::size_t columns,
                      const std::int64_t* limits) {
-  static const auto floors = HasAvx2() ? FloorsReachAvx2 : FloorsReachPlain;
+  static const auto floors = HasAvx2() ? FloorsReachAvx2 : simd::FloorsReachPlain<CompactSums>;
   return floors(button, background, offset, places, columns, limits);
 }
 
