@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/formats/menufile.h"
+#include "core/foundation/imageblock.h"
 #include "core/formats/package.h"
 #include "player/menuwindow.h"
 #include "player/pictures.h"
@@ -264,19 +265,26 @@ void BM_LoadSubMenu(benchmark::State& state) {
 BENCHMARK(BM_LoadSubMenu)->Unit(benchmark::kMillisecond);
 
 // The floor: inflating the sub-menu's frames into buffers that already exist.
-void BM_InflateSubMenuFramesAlone(benchmark::State& state) {
+// The floor: the same frames inflated with nothing else done, by the whole-buffer inflater the
+// menu reader uses (the figure to compare with) and by zlib's own uncompress for reference.
+void BM_InflateSubMenuFramesAlone(benchmark::State& state, bool wholeBuffer) {
   SubMenuWindow& f = SubMenu();
   for (auto _ : state) {
     for (std::size_t i = 0; i < f.deflated.size(); ++i) {
-      uLongf length = static_cast<uLongf>(f.inflated[i].size());
-      uncompress(f.inflated[i].data(), &length, f.deflated[i].data(),
-                 static_cast<uLong>(f.deflated[i].size()));
+      if (wholeBuffer) {
+        core::InflateExact(f.deflated[i], f.inflated[i]);
+      } else {
+        uLongf length = static_cast<uLongf>(f.inflated[i].size());
+        uncompress(f.inflated[i].data(), &length, f.deflated[i].data(),
+                   static_cast<uLong>(f.deflated[i].size()));
+      }
     }
     benchmark::DoNotOptimize(f.inflated.data());
   }
   state.counters["frames"] = static_cast<double>(f.deflated.size());
 }
-BENCHMARK(BM_InflateSubMenuFramesAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InflateSubMenuFramesAlone, WholeBuffer, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InflateSubMenuFramesAlone, Zlib, false)->Unit(benchmark::kMillisecond);
 
 // The offscreen platform cannot cut windows to a shape and says so at every menu.
 void QuietAboutMasks(QtMsgType type, const QMessageLogContext&, const QString& message) {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/foundation/bytes.h"
@@ -277,6 +278,48 @@ TEST(ImageBlock, InflateExactNeedsTheWholeStream) {
   Bytes longer(pixels.size() + 1);
   EXPECT_FALSE(InflateExact(zlib, shorter));
   EXPECT_FALSE(InflateExact(zlib, longer));
+}
+
+TEST(ImageBlock, InflateExactChecksTheStreamAndIgnoresWhatFollows) {
+  const Bytes pixels = PixelBytes(Drawn(64, 48));
+  const Bytes zlib = Zlib(pixels);
+  Bytes out(pixels.size());
+
+  Bytes followed = zlib;
+  followed.insert(followed.end(), {0x05, 0x01, 0x02, 0x03});
+  EXPECT_TRUE(InflateExact(followed, out));
+  EXPECT_EQ(out, pixels);
+
+  Bytes wrongSum = zlib;
+  wrongSum.back() ^= 0x01;
+  EXPECT_FALSE(InflateExact(wrongSum, out));
+  Bytes wrongHead = zlib;
+  wrongHead[1] ^= 0x01;  // the header check no longer holds
+  EXPECT_FALSE(InflateExact(wrongHead, out));
+  Bytes damagedBody = zlib;
+  damagedBody[zlib.size() / 2] ^= 0xFF;
+  EXPECT_FALSE(InflateExact(damagedBody, out));
+}
+
+TEST(ImageBlock, InflateExactOnSeveralThreadsAtOnce) {
+  // The player inflates the background on one thread while the window inflates the rest.
+  std::vector<Bytes> pictures, streams;
+  for (int n = 0; n < 4; ++n) {
+    pictures.push_back(PixelBytes(Drawn(40 + n * 17, 30 + n * 5)));
+    streams.push_back(Zlib(pictures.back()));
+  }
+  std::vector<int> good(pictures.size(), 0);
+  std::vector<std::thread> threads;
+  for (std::size_t n = 0; n < pictures.size(); ++n) {
+    threads.emplace_back([&, n] {
+      for (int round = 0; round < 50; ++round) {
+        Bytes out(pictures[n].size());
+        if (InflateExact(streams[n], out) && out == pictures[n]) ++good[n];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(good, std::vector<int>(pictures.size(), 50));
 }
 
 TEST(ImageBlock, InitBmpArraySizesAGreyPicture) {
