@@ -23,12 +23,14 @@ std::string SchemeOf(std::string_view fileOrUrl) {
 }
 
 AppInfoPtr DefaultAppForType(const std::string& contentType) {
-  if (contentType.empty()) return nullptr;
-  return AppInfoPtr(g_app_info_get_default_for_type(contentType.c_str(), FALSE));
+  const GioCalls* gio = Gio();
+  if (contentType.empty() || gio == nullptr) return nullptr;
+  return AppInfoPtr(gio->app_info_get_default_for_type(contentType.c_str(), FALSE));
 }
 
 std::string ProgramOfApp(GAppInfo* app) {
-  return app == nullptr ? std::string() : ProgramOfCommandLine(g_app_info_get_commandline(app));
+  return app == nullptr ? std::string()
+                        : ProgramOfCommandLine(Gio()->app_info_get_commandline(app));
 }
 
 }  // namespace detail
@@ -42,26 +44,29 @@ std::string ContentTypeOf(std::string_view fileOrUrl) {
     if (local) path = local.get();
   }
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return "inode/directory";
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) return "inode/directory";
+  const detail::GioCalls* gio = detail::Gio();
+  if (gio == nullptr) return {};
+  if (exists) {
     // Content and name together, as the file manager decides.
-    std::unique_ptr<GFile, detail::GObjectUnref> file(g_file_new_for_path(path.c_str()));
+    std::unique_ptr<GFile, detail::GObjectUnref> file(gio->file_new_for_path(path.c_str()));
     std::unique_ptr<GFileInfo, detail::GObjectUnref> fileInfo(
-        g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
-                          G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
+        gio->file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                             G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
     if (fileInfo) {
-      const char* type = g_file_info_get_content_type(fileInfo.get());
+      const char* type = gio->file_info_get_content_type(fileInfo.get());
       if (type != nullptr) {
-        detail::GCharPtr mime(g_content_type_get_mime_type(type));
+        detail::GCharPtr mime(gio->content_type_get_mime_type(type));
         if (mime) return mime.get();
       }
     }
   }
   // A file that is not there is judged by its name alone.
   detail::GCharPtr base(g_path_get_basename(path.c_str()));
-  detail::GCharPtr type(g_content_type_guess(base.get(), nullptr, 0, nullptr));
+  detail::GCharPtr type(gio->content_type_guess(base.get(), nullptr, 0, nullptr));
   if (!type) return {};
-  detail::GCharPtr mime(g_content_type_get_mime_type(type.get()));
+  detail::GCharPtr mime(gio->content_type_get_mime_type(type.get()));
   return mime ? std::string(mime.get()) : std::string();
 }
 

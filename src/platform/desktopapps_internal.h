@@ -2,8 +2,7 @@
 
 // GIO lookups shared by the launch and the program queries. Included only by .cpp files of
 // this library (GIO is private to it).
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
+#include "platform/gio_internal.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +12,8 @@ namespace corvale::platform::detail {
 
 struct GObjectUnref {
   void operator()(gpointer object) const {
-    if (object != nullptr) g_object_unref(object);
+    // An object exists only when GIO was loaded.
+    if (object != nullptr) Gio()->object_unref(object);
   }
 };
 struct GFree {

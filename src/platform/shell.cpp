@@ -112,20 +112,26 @@ void KeepPid(GDesktopAppInfo*, GPid pid, gpointer data) {
 LaunchResult LaunchWithApp(const std::string& contentType, const std::string& uri,
                            const std::string& workingFolder) {
   const auto app = detail::DefaultAppForType(contentType);
-  if (!app || !G_IS_DESKTOP_APP_INFO(app.get())) return {kLaunchNoAssociation, 0};
-  auto* desktopApp = G_DESKTOP_APP_INFO(app.get());
+  if (!app) return {kLaunchNoAssociation, 0};
+  // An application exists only when GIO was loaded.
+  const detail::GioCalls& gio = *detail::Gio();
+  if (!gio.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(app.get()),
+                                    gio.desktop_app_info_get_type())) {
+    return {kLaunchNoAssociation, 0};
+  }
+  auto* desktopApp = reinterpret_cast<GDesktopAppInfo*>(app.get());
 
   AppLaunch launch{workingFolder, 0};
   // An entry's own Path= wins over the folder the menu gives.
-  gchar* entryPath = g_desktop_app_info_get_string(desktopApp, "Path");
+  gchar* entryPath = gio.desktop_app_info_get_string(desktopApp, "Path");
   const bool changeFolder = !workingFolder.empty() && (entryPath == nullptr || *entryPath == 0);
   g_free(entryPath);
 
-  std::unique_ptr<GAppLaunchContext, detail::GObjectUnref> context(g_app_launch_context_new());
+  std::unique_ptr<GAppLaunchContext, detail::GObjectUnref> context(gio.app_launch_context_new());
   GList uris{};
   uris.data = const_cast<char*>(uri.c_str());
   GError* error = nullptr;
-  const gboolean launched = g_desktop_app_info_launch_uris_as_manager(
+  const gboolean launched = gio.desktop_app_info_launch_uris_as_manager(
       desktopApp, &uris, context.get(),
       static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
       changeFolder ? ChangeFolderInChild : nullptr, changeFolder ? &launch : nullptr, KeepPid,

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Wave playback through SDL audio (no SDL window): one sound at a time, from memory or from a
-// file, asynchronous or waiting. Without a sound device nothing is heard, nothing blocks and
+// file, asynchronous or waiting. The SDL library is loaded by the first sound player made.
+// Without a sound device (or without the library) nothing is heard, nothing blocks and
 // nothing fails.
 namespace corvale::platform {
 
@@ -31,7 +32,7 @@ class SoundPlayer {
   void Stop();
   // Whether a sound is still being played.
   bool Playing() const;
-  // Whether a sound device is available (false with SDL's dummy driver).
+  // Whether a sound device is available (false with SDL's dummy driver or without SDL).
   bool HasDevice() const;
 
  private:
