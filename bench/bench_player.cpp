@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/formats/menufile.h"
-#include "core/foundation/imageblock.h"
 #include "core/formats/package.h"
+#include "core/foundation/imageblock.h"
 #include "player/menuwindow.h"
 #include "player/pictures.h"
 #include "support/menu_fixtures.h"

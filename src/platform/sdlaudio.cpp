@@ -15,17 +15,19 @@ bool BindAll(void* library, SdlAudio& sdl) {
          Bind(library, "SDL_QueueAudio", sdl.QueueAudio) &&
          Bind(library, "SDL_GetQueuedAudioSize", sdl.GetQueuedAudioSize) &&
          Bind(library, "SDL_ClearQueuedAudio", sdl.ClearQueuedAudio) &&
-         Bind(library, "SDL_LoadWAV_RW", sdl.LoadWAV_RW) && Bind(library, "SDL_FreeWAV", sdl.FreeWAV) &&
+         Bind(library, "SDL_LoadWAV_RW", sdl.LoadWAV_RW) &&
+         Bind(library, "SDL_FreeWAV", sdl.FreeWAV) &&
          Bind(library, "SDL_RWFromConstMem", sdl.RWFromConstMem) &&
-         Bind(library, "SDL_RWFromFile", sdl.RWFromFile) && Bind(library, "SDL_RWsize", sdl.RWsize) &&
-         Bind(library, "SDL_RWread", sdl.RWread) && Bind(library, "SDL_RWclose", sdl.RWclose) &&
+         Bind(library, "SDL_RWFromFile", sdl.RWFromFile) &&
+         Bind(library, "SDL_RWsize", sdl.RWsize) && Bind(library, "SDL_RWread", sdl.RWread) &&
+         Bind(library, "SDL_RWclose", sdl.RWclose) &&
          Bind(library, "SDL_GetTicks64", sdl.GetTicks64) && Bind(library, "SDL_Delay", sdl.Delay);
 }
 
 }  // namespace
 
 const SdlAudio* Sdl() {
-  static const SdlAudio* const loaded = [] () -> const SdlAudio* {
+  static const SdlAudio* const loaded = []() -> const SdlAudio* {
     static SdlAudio sdl;
     return BindAll(OpenLibrary("libSDL2-2.0.so.0"), sdl) ? &sdl : nullptr;
   }();

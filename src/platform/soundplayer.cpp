@@ -8,8 +8,8 @@ namespace corvale::platform {
 
 struct SoundPlayer::State {
   const detail::SdlAudio* sdl = detail::Sdl();  // null: no SDL library, so no sound
-  bool audioReady = false;  // SDL's audio subsystem started
-  bool hasDevice = false;   // a driver that can actually sound (not "dummy")
+  bool audioReady = false;                      // SDL's audio subsystem started
+  bool hasDevice = false;                       // a driver that can actually sound (not "dummy")
   SDL_AudioDeviceID device = 0;
   SDL_AudioSpec deviceSpec{};  // the format the open device was asked for
 
