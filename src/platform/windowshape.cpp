@@ -3,43 +3,19 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
-#include <new>
+
+#include "platform/windowshape_internal.h"
 
 namespace corvale::platform {
 namespace {
 
 using core::RegionRun;
 
-// Storage for the rectangles, sized once for the most a shape can give (one more than the
-// runs in each row), so that appending never checks or grows.
-class RectBuffer {
- public:
-  explicit RectBuffer(std::size_t capacity)
-      : data_(static_cast<QRect*>(
-            ::operator new(std::max<std::size_t>(capacity, 1) * sizeof(QRect)))) {}
-  ~RectBuffer() { ::operator delete(data_); }
-  RectBuffer(const RectBuffer&) = delete;
-  RectBuffer& operator=(const RectBuffer&) = delete;
-
-  void Append(int x, int y, int w) { std::construct_at(data_ + size_++, x, y, w, 1); }
-  void Shrink(std::size_t size) { size_ = size; }
-  // For a tight loop: the next free slot, and how far the loop filled.
-  QRect* End() { return data_ + size_; }
-  void SetEnd(QRect* end) { size_ = static_cast<std::size_t>(end - data_); }
-  QRect& operator[](std::size_t i) { return data_[i]; }
-  const QRect* data() const { return data_; }
-  std::size_t size() const { return size_; }
-
- private:
-  QRect* data_;
-  std::size_t size_ = 0;
-};
-
 // Builds the window's rectangles row after row, growing a band instead when a row repeats the
 // one above: QRegion's own y-x banded form, so the list goes to QRegion as it is.
 class BandBuilder {
  public:
-  BandBuilder(std::int32_t width, RectBuffer& rects) : width_(width), rects_(rects) {}
+  BandBuilder(std::int32_t width, detail::RectBands& rects) : width_(width), rects_(rects) {}
 
   // Row y from the runs at run (those of row y, in string order); returns the first run
   // after them.
@@ -50,14 +26,7 @@ class BandBuilder {
       rects_.Shrink(rowStart);
       next = ToggledRow(y, run, end);
     }
-    const std::size_t count = rects_.size() - rowStart;
-    if (y > 0 && count == rowStart - bandStart_ && SameColumns(bandStart_, rowStart, count)) {
-      // The row repeats the band above: the band grows by one row.
-      rects_.Shrink(rowStart);
-      for (std::size_t i = bandStart_; i < rowStart; ++i) rects_[i].setBottom(y);
-    } else {
-      bandStart_ = rowStart;
-    }
+    rects_.EndRow(y, rowStart);
     return next;
   }
 
@@ -106,30 +75,20 @@ class BandBuilder {
       }
     }
     for (std::size_t i = 0; i + 1 < kept_.size(); i += 2) {
-      rects_.Append(kept_[i], y, kept_[i + 1] - kept_[i]);
+      rects_.Append(kept_[i], kept_[i + 1] - 1, y);
     }
     return run;
   }
 
-  bool SameColumns(std::size_t band, std::size_t row, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const QRect& a = rects_[band + i];
-      const QRect& b = rects_[row + i];
-      if (a.left() != b.left() || a.right() != b.right()) return false;
-    }
-    return true;
-  }
-
   std::int32_t width_;
-  RectBuffer& rects_;
-  std::size_t bandStart_ = 0;
+  detail::RectBands& rects_;
   std::vector<std::int32_t> bounds_;
   std::vector<std::int32_t> kept_;
 };
 
 // Builds every row from runs in row order. False when a run goes back to an earlier row.
 bool BuildInRowOrder(const RegionRun* run, const RegionRun* end, const core::RegionShape& shape,
-                     RectBuffer& rects) {
+                     detail::RectBands& rects) {
   BandBuilder builder(shape.width, rects);
   while (run != end && run->row < 0) ++run;  // rows above the picture
   for (int y = 0; y < shape.height; ++y) {
@@ -163,7 +122,7 @@ template <typename Use>
 void WithShapeRectangles(const core::RegionShape& shape, Use use) {
   if (!shape.valid || shape.width <= 0 || shape.height <= 0) return use(nullptr, 0);
   const std::vector<RegionRun>& runs = shape.runs;
-  RectBuffer rects(runs.size() + static_cast<std::size_t>(shape.height));
+  detail::RectBands rects(runs.size() + static_cast<std::size_t>(shape.height));
   if (!BuildInRowOrder(runs.data(), runs.data() + runs.size(), shape, rects)) {
     // Region strings list their rows top to bottom; one that goes back to an earlier row is
     // put in row order first.

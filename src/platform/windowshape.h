@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QRegion>
+#include <string_view>
 #include <vector>
 
 #include "core/formats/regionstring.h"
@@ -17,5 +18,9 @@ std::vector<QRect> ShapeRectangles(const core::RegionShape& shape);
 // The region covering the shape's pixels (those core::RegionMask marks 1); empty for a shape
 // that is not valid.
 QRegion RegionFromShape(const core::RegionShape& shape);
+
+// The same region as RegionFromShape(core::ParseRegionString(regionString)), read straight
+// from the text in one pass when the string is one the editor writes.
+QRegion RegionFromString(std::string_view regionString);
 
 }  // namespace corvale::platform

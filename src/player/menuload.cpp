@@ -313,7 +313,7 @@ void TfrmMenuCls::ApplyWindowRegion(int index) {
   if (!regionApplied_ && seeThroughColour_ == -1) return;
   QRegion region;
   if (seeThroughColour_ != -1) {
-    region = platform::RegionFromShape(core::ParseRegionString(menu_.regionString));
+    region = platform::RegionFromString(menu_.regionString);
     if (pixelRatio_ != 1.0)
       region = QTransform::fromScale(1.0 / pixelRatio_, 1.0 / pixelRatio_).map(region);
   } else {
