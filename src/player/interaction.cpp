@@ -217,12 +217,14 @@ void TfrmMenuCls::btnShortcut_Click(int n) {
 void TfrmMenuCls::FocusObject(int n, bool requireWindowButtonVisible) {
   ObjectControls* controls = Controls(n);
   if (controls == nullptr) return;
-  if (controls->imgBtn->isVisible() && controls->keyBtn->isVisible()) {
+  // Asked of the window, so that the focus can be given before the window shows.
+  const auto shown = [this](const QWidget* control) { return control->isVisibleTo(this); };
+  if (shown(controls->imgBtn) && shown(controls->keyBtn)) {
     controls->keyBtn->setFocus();
-  } else if (controls->imgBtn->isVisible()) {
+  } else if (shown(controls->imgBtn)) {
     // A placed text or shape cannot take the focus: its shortcut button is hidden.
     return;
-  } else if (!requireWindowButtonVisible || controls->winBtn->isVisible()) {
+  } else if (!requireWindowButtonVisible || shown(controls->winBtn)) {
     controls->winBtn->setFocus();
   }
 }

@@ -82,6 +82,9 @@ void TfrmMenuCls::LoadMenu(const std::string& name) {
   ShowObjects();
 
   CountFrames();
+  // The keyboard starts at the default button; the focus it gets when the window comes to the
+  // front activates nothing by itself.
+  if (menu_.defaultButton > 0) FocusObject(menu_.defaultButton, false);
   show();
   if (menu_.animationRate > 0) {
     timer3_->start(menu_.animationRate);

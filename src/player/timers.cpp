@@ -49,7 +49,10 @@ void TfrmMenuCls::tmrARstr_Timer() {
   show();
   tmrARstr_->stop();
   activateWindow();
-  setFocus();
+  // The keyboard goes back to the object control that had it, which stays as it is.
+  if (QWidget* control = focusWidget(); control != nullptr && control != this) {
+    control->setFocus(Qt::ActiveWindowFocusReason);
+  }
 }
 
 void TfrmMenuCls::Form_Unload() {
@@ -108,6 +111,13 @@ bool TfrmMenuCls::eventFilter(QObject* watched, QEvent* event) {
   const bool shortcutButton = name.startsWith(QLatin1String("KeyBtn"));
   if (!windowButton && !shortcutButton) return QWidget::eventFilter(watched, event);
   if (type == QEvent::FocusIn) {
+    // The focus coming back with the window (brought to the front, a pop-up menu closed)
+    // only tells where the keyboard is: the user's own moves between objects activate them.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+      currentIndex_ = n;
+      return false;
+    }
     if (windowButton) {
       cmdButton_GotFocus(n);
     } else {

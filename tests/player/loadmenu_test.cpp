@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QImage>
 #include <QTimer>
 
@@ -225,15 +227,25 @@ TEST(LoadMenu, ActivatesTheDefaultButton) {
     PlayerRun run(disc.Build({{"main.mnu", MenuBytes(menu)}}));
     ASSERT_TRUE(run.window->Form_Load());
     EXPECT_EQ(run.window->ActiveObject(), defaultButton);
+    // The window coming to the front hands the focus to a control: that activates nothing.
+    QFocusEvent toFront(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(run.window->ShortcutButton(1), &toFront);
+    EXPECT_EQ(run.window->ActiveObject(), defaultButton);
     if (defaultButton == 0) {
       EXPECT_EQ(run.sounds.played, (std::vector<std::string>{"builtin:1"}));
+      EXPECT_EQ(run.window->ImageControl(1)->Tag(), static_cast<int>(ImageState::Up));
       continue;
     }
-    // Its select sound, then the start sound.
+    // Its select sound, then the start sound; the keyboard starts there.
     EXPECT_EQ(run.sounds.played, (std::vector<std::string>{"builtin:2", "builtin:1"}));
+    EXPECT_EQ(run.window->focusWidget(), run.window->ShortcutButton(2));
     EXPECT_EQ(run.window->ImageControl(2)->Tag(), static_cast<int>(ImageState::Active));
     EXPECT_EQ(Shown(run.window->ImageControl(2)),
               FrameImage(*menu.Object(2).frames.Get(ImageState::Active, 0)));
+    // Moving there with the keyboard does.
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(run.window->ShortcutButton(1), &tab);
+    EXPECT_EQ(run.window->ActiveObject(), 1);
   }
 }
 

@@ -79,9 +79,13 @@ TEST(Timers, TheMenuComesBackWhenTheLaunchedProgramEnds) {
   EXPECT_TRUE(restore->isActive());
   EXPECT_TRUE(run.window->isMinimized());
   run.processRunning = false;
+  const std::size_t soundsBefore = run.sounds.played.size();
   run.window->tmrARstr_Timer();
   EXPECT_FALSE(restore->isActive());
   EXPECT_FALSE(run.window->isMinimized());
+  // The keyboard is back on the button, which stays as it was: no second select sound.
+  EXPECT_EQ(run.window->focusWidget(), run.window->ShortcutButton(1));
+  EXPECT_EQ(run.sounds.played.size(), soundsBefore);
 }
 
 TEST(Timers, AWindowButtonRunsItsCommandThroughTimer5) {
