@@ -53,7 +53,7 @@ bool TfrmMenuCls::InflateDeferred(int n, core::ImageState state, int frame) {
   if (!inflated && !deferredDamageShown_) {
     deferredDamageShown_ = true;
     prompter_.ShowMessageBox(core::kErrorLoadingMenuData, core::MessageKind::Warning,
-                             core::MessageButtons::Ok, "");
+                             core::MessageButtons::Ok, applicationTitle_);
   }
   return inflated;
 }

@@ -107,6 +107,7 @@ void TfrmMenuCls::LaunchButton(int n) {
   context.sourceFolder = sourceFolder_;
   context.currentMenuName = currentMenuName_;
   context.messageCaption = messageCaption_;
+  context.applicationTitle = applicationTitle_;
   context.buttonIndex = n;
   context.builtInSounds = menu_.builtInSounds != 0;
   context.errorSwitches = errorSwitches_;

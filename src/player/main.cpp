@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(player::kApplicationTitle));
-  QApplication::setApplicationDisplayName(QString::fromLatin1(player::kApplicationTitle));
+  // No display name: on X11 Qt would add it to the title of every message box.
   QApplication::setQuitOnLastWindowClosed(false);
   // The font list takes a while to build: when the start menu shows its clock, a worker
   // builds it while the window is made.

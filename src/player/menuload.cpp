@@ -127,8 +127,10 @@ bool TfrmMenuCls::ReadMenuFromPackage(const std::string& name, core::TZVMenu& me
       firstPictures_ = std::move(preloaded->firstPictures);
       if (preloaded->loadError) {
         stream_.SetLoadError();
+        // A message without caption of its own shows the application title, which the
+        // menu's title has become by now.
         prompter_.ShowMessageBox(core::kErrorLoadingMenuData, core::MessageKind::Warning,
-                                 core::MessageButtons::Ok, "");
+                                 core::MessageButtons::Ok, core::Cp1252ToUtf8(menu.title));
       }
       return true;
     }
@@ -153,7 +155,7 @@ bool TfrmMenuCls::ReadMenuFromPackage(const std::string& name, core::TZVMenu& me
   deferred = std::move(report.deferredFrames);
   if (stream_.LoadError()) {
     prompter_.ShowMessageBox(core::kErrorLoadingMenuData, core::MessageKind::Warning,
-                             core::MessageButtons::Ok, "");
+                             core::MessageButtons::Ok, core::Cp1252ToUtf8(menu.title));
   }
   return true;
 }
@@ -180,7 +182,7 @@ void TfrmMenuCls::DiscardObjectControls() {
 void TfrmMenuCls::ApplySettings() {
   const QString title = Text(menu_.title);
   setWindowTitle(title);
-  QGuiApplication::setApplicationDisplayName(title);
+  applicationTitle_ = title.toStdString();
   caption_.SetTitle(menu_.title);
 
   const core::AreaRect& area = menu_.accessoryArea;

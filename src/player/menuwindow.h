@@ -196,6 +196,9 @@ class TfrmMenuCls : public QWidget {
   std::string sourceFolder_;
   std::string exeName_;
   std::string messageCaption_;
+  // The menu's title, rotated while the caption is animated (UTF-8): the task bar's text, and
+  // the caption of messages that name none.
+  std::string applicationTitle_ = kApplicationTitle;
   std::string currentMenuName_;
 
   // Fixed controls.

@@ -33,7 +33,7 @@ void TfrmMenuCls::Timer3_Timer() {
 void TfrmMenuCls::Timer4_Timer() {
   const QString rotated = QString::fromStdString(core::Cp1252ToUtf8(caption_.Tick(menu_.title)));
   setWindowTitle(rotated);
-  QGuiApplication::setApplicationDisplayName(rotated);
+  applicationTitle_ = rotated.toStdString();
   update();
   ProcessMessages();
 }

@@ -187,6 +187,20 @@ TEST_F(ClickedPlayer, LaunchedScriptMinimisesTheMenuUntilItEnds) {
   EXPECT_EQ(player_->state(), QProcess::Running);
 }
 
+TEST_F(ClickedPlayer, AMessageBoxCarriesItsOwnCaptionOnly) {
+  core::TZVMenu menu = LaunchMenu("Message Menu");
+  menu.Object(1).command = "$Welcome to the disc.";
+  BuildAndStart(menu);
+  if (HasFatalFailure()) return;
+
+  ClickAt(80, 70);
+  // The caption as designed, with nothing of the menu's title added to it.
+  EXPECT_TRUE(WaitFor([&] { return FindWindowByTitle(display_, "Autorun Corvale").has_value(); }))
+      << "no message box titled \"Autorun Corvale\"";
+  EXPECT_FALSE(FindWindowByTitle(display_, "Autorun Corvale \u2014 Message Menu").has_value());
+  EXPECT_TRUE(FindWindowByTitle(display_, "Message Menu").has_value());
+}
+
 TEST_F(ClickedPlayer, ExitButtonEndsTheRunWithStatusZero) {
   BuildAndStart(LaunchMenu("Exit Menu"));
   if (HasFatalFailure()) return;

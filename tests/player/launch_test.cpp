@@ -17,7 +17,7 @@ TEST(Launch, ReportsWhatTheShellCouldNotOpen) {
   const std::vector<Case> cases = {
       {platform::kLaunchFileNotFound,
        nullptr,
-       {"Autorun Corvale cannot find the specified file:\r\rfile1.txt"}},
+       {"Main cannot find the specified file:\r\rfile1.txt"}},
       {platform::kLaunchFileNotFound, "false\ntrue\n", {}},
       {platform::kLaunchNoAssociation,
        nullptr,

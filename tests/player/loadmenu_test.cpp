@@ -288,7 +288,7 @@ TEST(LoadMenu, ShowsWhatWasReadBeforeDamagedPictureData) {
   ASSERT_EQ(run.prompter.shown.size(), 1u);
   EXPECT_EQ(run.prompter.shown[0].text, "Error loading binary menu data.");
   EXPECT_EQ(run.prompter.shown[0].kind, core::MessageKind::Warning);
-  EXPECT_EQ(run.prompter.shown[0].caption, "");
+  EXPECT_EQ(run.prompter.shown[0].caption, "Main");  // no caption of its own: the menu's title
   EXPECT_TRUE(run.window->isVisible());
   EXPECT_EQ(run.window->size(), QSize(300, 120));
   EXPECT_NE(run.window->ImageControl(2), nullptr);

@@ -209,7 +209,7 @@ LaunchRequest InterpretShellResult(const TZVButton& button, const ShellRequest& 
       return request;
     }
     return MessageRequest(LaunchBranch::MissingFile, MessageKind::Information,
-                          context.messageCaption + " cannot find the specified file:\r\r" +
+                          context.applicationTitle + " cannot find the specified file:\r\r" +
                               Cp1252ToUtf8(button.command));
   }
   if (!result.ok && result.code == kShellNoAssociation) {

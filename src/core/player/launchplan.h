@@ -34,12 +34,13 @@ inline constexpr int kShellNoAssociation = 31;
 
 // The player's state a command needs.
 struct LaunchContext {
-  std::string programFolder;    // Windows form, ends in "\" (D:\ on the disc)
-  std::string sourceFolder;     // Windows form, ends in "\"
-  std::string currentMenuName;  // file name of the menu shown ("main.mnu")
-  std::string messageCaption;   // caption of every message box (UTF-8)
-  int buttonIndex = 0;          // 1-based object index, for the click sound
-  bool builtInSounds = false;   // the current menu's builtInSounds
+  std::string programFolder;     // Windows form, ends in "\" (D:\ on the disc)
+  std::string sourceFolder;      // Windows form, ends in "\"
+  std::string currentMenuName;   // file name of the menu shown ("main.mnu")
+  std::string messageCaption;    // caption of every message box (UTF-8)
+  std::string applicationTitle;  // the menu's title as the task bar shows it now (UTF-8)
+  int buttonIndex = 0;           // 1-based object index, for the click sound
+  bool builtInSounds = false;    // the current menu's builtInSounds
   ErrorSwitches errorSwitches;
   // Relative paths in commands are taken against this host folder (the player's folder, where
   // the Windows process would have its current folder). Empty: the host form of programFolder.

@@ -51,6 +51,7 @@ class LaunchFixture {
     context.sourceFolder = "D:\\";
     context.currentMenuName = "main.mnu";
     context.messageCaption = "Autorun Corvale";
+    context.applicationTitle = "Sample Disc";
     context.buttonIndex = 1;
   }
 

@@ -39,7 +39,8 @@ TEST_F(LaunchResult, MissingFileFoundNowhere) {
       InterpretShellResult(button, request.shell, {false, kShellFileNotFound}, context, services);
   EXPECT_EQ(after.branch, LaunchBranch::MissingFile);
   EXPECT_EQ(after.messageKind, MessageKind::Information);
-  EXPECT_EQ(after.messageText, "Autorun Corvale cannot find the specified file:\r\rdocs/none.pdf");
+  // It begins with the application title, which is the menu's title.
+  EXPECT_EQ(after.messageText, "Sample Disc cannot find the specified file:\r\rdocs/none.pdf");
 
   context.errorSwitches.reportMissingFile = false;
   after =
