@@ -16,7 +16,8 @@
 int main(int argc, char** argv) {
   using namespace corvale;
   QApplication application(argc, argv);
-  QApplication::setApplicationDisplayName(editor::kEditorCaption);
+  // The name, not a display name: on X11 Qt adds a display name to every dialog's title.
+  QApplication::setApplicationName(editor::kEditorCaption);
 
   const std::filesystem::path executable = platform::ExecutablePath();
   platform::QtPrompter prompter;

@@ -27,7 +27,6 @@ int main(int argc, char** argv) {
 
   QApplication application(argc, argv);
   QApplication::setApplicationName(setup::kApplicationTitle);
-  QApplication::setApplicationDisplayName(setup::kApplicationTitle);
   platform::QtPrompter prompter;
   setup::SetupWindowEnvironment windowEnvironment;
   windowEnvironment.setup = environment;

@@ -11,9 +11,8 @@ namespace corvale::testing::e2e {
 namespace {
 
 constexpr const char* kEditorTitle = "Autorun Corvale Menu Editor";
-// Qt adds the program's display name to every other window's title.
-constexpr const char* kStartTitle =
-    "Autorun Corvale - Start \xe2\x80\x94 Autorun Corvale Menu Editor";
+// Dialogs carry their own captions only, nothing of the editor's name added.
+constexpr const char* kStartTitle = "Autorun Corvale - Start";
 
 std::string ReadText(const fs::path& path) {
   const std::vector<std::uint8_t> bytes = FileBytes(path);
