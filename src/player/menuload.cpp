@@ -12,6 +12,7 @@
 #include "core/foundation/utils.h"
 #include "core/player/caption.h"
 #include "core/player/placement.h"
+#include "platform/clocktext.h"
 #include "platform/windowshape.h"
 #include "player/menupreload.h"
 #include "player/menuwindow.h"
@@ -349,8 +350,8 @@ void TfrmMenuCls::ShowExpiryNotice() {
 
 void TfrmMenuCls::UpdateClock() {
   const QLocale locale = QLocale::system();
-  timeLabel_->setText(locale.toString(QTime::currentTime(), QLocale::LongFormat));
-  dateLabel_->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+  timeLabel_->setText(platform::ClockTimeText(locale, QTime::currentTime()));
+  dateLabel_->setText(platform::ClockDateText(locale, QDate::currentDate()));
   // A hidden label's size shows nowhere; sizing it would load its font for nothing.
   for (QLabel* label : {timeLabel_, dateLabel_}) {
     if (!label->isHidden()) label->adjustSize();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/foundation/cp1252.h"
+#include "platform/clocktext.h"
 
 namespace corvale::editor {
 
@@ -196,8 +197,8 @@ void MenuCanvas::SetClock(Clock clock) {
 void MenuCanvas::UpdateClockLabels() {
   const QDateTime now = clock_();
   const QLocale locale = QLocale::system();
-  timeLabel_->setText(locale.toString(now.time(), QLocale::LongFormat));
-  dateLabel_->setText(locale.toString(now.date(), QLocale::ShortFormat));
+  timeLabel_->setText(platform::ClockTimeText(locale, now.time()));
+  dateLabel_->setText(platform::ClockDateText(locale, now.date()));
   timeLabel_->adjustSize();
   dateLabel_->adjustSize();
 }

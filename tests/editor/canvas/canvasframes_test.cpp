@@ -1,6 +1,7 @@
 #include <QLocale>
 
 #include "canvas_fixture.h"
+#include "platform/clocktext.h"
 
 namespace corvale::testing::canvas {
 namespace {
@@ -82,18 +83,19 @@ TEST_F(CanvasTest, ClockLabelsShowTheTimeAndDateFormatsAndFollowEachTick) {
   QDateTime now(QDate(2026, 3, 5), QTime(14, 7, 9));
   Canvas().SetClock([&now] { return now; });
   const QLocale locale = QLocale::system();
-  EXPECT_EQ(Canvas().TimeLabel()->text(), locale.toString(QTime(14, 7, 9), QLocale::LongFormat));
-  EXPECT_EQ(Canvas().DateLabel()->text(), locale.toString(QDate(2026, 3, 5), QLocale::ShortFormat));
+  EXPECT_EQ(Canvas().TimeLabel()->text(), platform::ClockTimeText(locale, QTime(14, 7, 9)));
+  EXPECT_EQ(Canvas().DateLabel()->text(), platform::ClockDateText(locale, QDate(2026, 3, 5)));
   EXPECT_TRUE(Canvas().TimeLabel()->text().contains("07"));
 
   now = QDateTime(QDate(2027, 11, 30), QTime(9, 58, 1));
   // Nothing changes until the tick.
-  EXPECT_EQ(Canvas().TimeLabel()->text(), locale.toString(QTime(14, 7, 9), QLocale::LongFormat));
+  EXPECT_EQ(Canvas().TimeLabel()->text(), platform::ClockTimeText(locale, QTime(14, 7, 9)));
   Canvas().UpdateClockLabels();
-  EXPECT_EQ(Canvas().TimeLabel()->text(), locale.toString(QTime(9, 58, 1), QLocale::LongFormat));
+  EXPECT_EQ(Canvas().TimeLabel()->text(), platform::ClockTimeText(locale, QTime(9, 58, 1)));
   EXPECT_EQ(Canvas().DateLabel()->text(),
-            locale.toString(QDate(2027, 11, 30), QLocale::ShortFormat));
+            platform::ClockDateText(locale, QDate(2027, 11, 30)));
   EXPECT_TRUE(Canvas().DateLabel()->text().contains("30"));
+  EXPECT_TRUE(Canvas().DateLabel()->text().contains("2027"));
   // The label grows with its text.
   EXPECT_GE(Canvas().TimeLabel()->width(),
             Canvas().TimeLabel()->fontMetrics().horizontalAdvance(Canvas().TimeLabel()->text()));
