@@ -140,15 +140,23 @@ void TfrmMenuCls::LaunchButton(int n) {
 
   if (request.branch == core::LaunchBranch::Shell) {
     const core::ShellRequest& shell = request.shell;
+    std::string target = shell.hostTarget.string();
     std::vector<std::string> arguments;
-    for (const std::string& argument : core::SplitCommandLine(shell.arguments)) {
-      arguments.push_back(core::Cp1252ToUtf8(argument));
+    if (!shell.webAddress.empty()) {
+      // The address goes to the default browser through its own launcher.
+      target = shell.webAddress;
+    } else if (!shell.hostDocument.empty()) {
+      arguments.push_back(shell.hostDocument.string());
+    } else {
+      for (const std::string& argument : core::SplitCommandLine(shell.arguments)) {
+        arguments.push_back(core::Cp1252ToUtf8(argument));
+      }
     }
     platform::LaunchResult result;
     if (environment_.shellExecute) {
       result =
-          environment_.shellExecute(shell.verb, shell.hostTarget.string(), arguments,
-                                    shell.hostWorkingFolder.string(), ShowStateOf(shell.showState));
+          environment_.shellExecute(shell.verb, target, arguments, shell.hostWorkingFolder.string(),
+                                    ShowStateOf(shell.showState));
     }
     ProcessMessages();
     services.PlayClick(request.clickSound);

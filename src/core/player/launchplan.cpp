@@ -15,6 +15,13 @@ bool IsWebText(std::string_view text) {
          StartsWithNoCase(text, "ftp");
 }
 
+// A web text as an address a browser's launcher takes: a bare "www" address gets "http://".
+std::string WebAddressForBrowser(std::string_view text) {
+  std::string address = Cp1252ToUtf8(text);
+  if (StartsWithNoCase(address, "www")) address.insert(0, "http://");
+  return address;
+}
+
 LaunchRequest MessageRequest(LaunchBranch branch, MessageKind kind, std::string text) {
   LaunchRequest request;
   request.branch = branch;
@@ -141,12 +148,15 @@ LaunchRequest InterpretCommand(const TZVButton& button, const LaunchContext& con
   // A program found for a web or index target is a host path.
   bool targetIsProgram = false;
   fs::path programFolder;
+  std::string webAddress;
+  fs::path hostDocument;
   if (IsWebText(target)) {
     arguments = target;
     const std::string browser = services.FindBrowser(arguments);
     if (!browser.empty()) {
       target = browser;
       targetIsProgram = true;
+      webAddress = WebAddressForBrowser(arguments);
       workingFolder.clear();
     } else {
       target = arguments;
@@ -157,6 +167,7 @@ LaunchRequest InterpretCommand(const TZVButton& button, const LaunchContext& con
     arguments = target;
     const std::string program = services.FindAssociatedProgram(arguments);
     if (!program.empty()) {
+      hostDocument = drives.ToHostPath(Unquoted(arguments), base);
       target = program;
       targetIsProgram = true;
       programFolder = fs::path(program).parent_path();
@@ -195,6 +206,8 @@ LaunchRequest InterpretCommand(const TZVButton& button, const LaunchContext& con
   } else if (!workingFolder.empty()) {
     shell.hostWorkingFolder = drives.ToHostPath(workingFolder, base);
   }
+  shell.webAddress = std::move(webAddress);
+  shell.hostDocument = std::move(hostDocument);
   shell.target = std::move(target);
   return request;
 }

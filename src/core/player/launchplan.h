@@ -96,6 +96,12 @@ struct ShellRequest {
   std::filesystem::path hostWorkingFolder;  // empty for none
   int showState = kShowHidden;
   bool trackRestore = false;  // restoreOnClose -1 and not a mail or folder target
+  // On Linux the program found for a web or index target is not simply started with the
+  // argument text: a browser is reached through its own launcher (which may need more than
+  // the address, a Flatpak's for one), an index file's program gets the file's host path.
+  std::string webAddress;              // web target with a browser: the address (UTF-8),
+                                       // "http://" put before a bare "www" address
+  std::filesystem::path hostDocument;  // index target with its program: the file
 };
 
 struct LaunchRequest {

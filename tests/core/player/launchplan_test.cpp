@@ -186,6 +186,10 @@ TEST_F(LaunchPlan, WebTargetsGoToTheBrowser) {
   EXPECT_TRUE(request.shell.hostWorkingFolder.empty());
   EXPECT_EQ(request.shell.verb, "open");
   EXPECT_TRUE(request.shell.trackRestore);
+  // What the browser's launcher is given on Linux.
+  EXPECT_EQ(request.shell.webAddress, "http://WWW.example.com/a/b");
+  EXPECT_EQ(Interpret(Button("https://example.com/x")).shell.webAddress, "https://example.com/x");
+  EXPECT_EQ(Interpret(Button("ftp://example.com/f")).shell.webAddress, "ftp://example.com/f");
 
   services.browser.clear();
   request = Interpret(Button("http://example.com", "ignored"));
@@ -193,6 +197,7 @@ TEST_F(LaunchPlan, WebTargetsGoToTheBrowser) {
   EXPECT_TRUE(request.shell.targetIsAddress);
   EXPECT_EQ(request.shell.hostTarget, fs::path("http://example.com"));
   EXPECT_EQ(request.shell.arguments, "");
+  EXPECT_EQ(request.shell.webAddress, "");
   EXPECT_TRUE(services.clicks.empty());
 }
 
@@ -217,12 +222,15 @@ TEST_F(LaunchPlan, IndexFilesOpenWithTheirProgram) {
   EXPECT_EQ(request.shell.arguments, "\"D:\\index.pdx\"");
   EXPECT_EQ(request.shell.workingFolder, "/opt/idx/bin");
   EXPECT_EQ(request.shell.hostWorkingFolder, fs::path("/opt/idx/bin"));
+  // The Linux program is given the file itself, as it is spelled on the disc.
+  EXPECT_EQ(request.shell.hostDocument, disc.Root() / "index.PDX");
 
   services.associated.clear();
   request = Interpret(Button("D:\\index.pdx", "dropped"));
   EXPECT_EQ(request.shell.target, "D:\\index.pdx");
   EXPECT_EQ(request.shell.hostTarget, disc.Root() / "index.PDX");
   EXPECT_EQ(request.shell.arguments, "");
+  EXPECT_TRUE(request.shell.hostDocument.empty());
   EXPECT_EQ(request.shell.workingFolder, "D:\\");
 }
 
