@@ -98,4 +98,18 @@ void BM_RegionFromShape_Circle600(benchmark::State& state) {
 }
 BENCHMARK(BM_RegionFromShape_Circle600)->Unit(benchmark::kMicrosecond);
 
+// The round window's region string, as the editor saves it and the player reads it.
+void BM_RegionFromString_Circle600(benchmark::State& state) {
+  constexpr int kIndex = 10;
+  const std::uint32_t clear = corvale::core::SwapRedBlue(corvale::core::QBColor(kIndex));
+  corvale::core::Bitmap picture(600, 600, clear ^ 0x00FFFFFFu);
+  for (const corvale::core::RegionRun& run : Circle().runs) {
+    for (int x = run.first; x < run.end; ++x) picture.At(x, run.row) = clear;
+  }
+  const std::string text = corvale::core::BuildRegionString(picture, kIndex);
+  for (auto _ : state) benchmark::DoNotOptimize(corvale::platform::RegionFromString(text));
+  state.counters["chars"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_RegionFromString_Circle600)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
