@@ -23,12 +23,6 @@ bool BindAll(void* library, GioCalls& gio) {
 
 }  // namespace
 
-const GioCalls* Gio() {
-  static const GioCalls* const loaded = []() -> const GioCalls* {
-    static GioCalls gio;
-    return BindAll(OpenLibrary("libgio-2.0.so.0"), gio) ? &gio : nullptr;
-  }();
-  return loaded;
-}
+const GioCalls* Gio() { return LoadOnce<GioCalls>("libgio-2.0.so.0", BindAll); }
 
 }  // namespace corvale::platform::detail

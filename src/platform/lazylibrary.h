@@ -20,4 +20,15 @@ bool Bind(void* library, const char* name, Function*& function) {
   return true;
 }
 
+// The table of calls bindAll fills from soname, made on the first call (thread-safe) and kept
+// for the program's life; null when the library or any of the calls is missing.
+template <typename Calls>
+const Calls* LoadOnce(const char* soname, bool (*bindAll)(void*, Calls&)) {
+  static const Calls* const loaded = [&]() -> const Calls* {
+    static Calls calls;
+    return bindAll(OpenLibrary(soname), calls) ? &calls : nullptr;
+  }();
+  return loaded;
+}
+
 }  // namespace corvale::platform::detail

@@ -26,12 +26,6 @@ bool BindAll(void* library, SdlAudio& sdl) {
 
 }  // namespace
 
-const SdlAudio* Sdl() {
-  static const SdlAudio* const loaded = []() -> const SdlAudio* {
-    static SdlAudio sdl;
-    return BindAll(OpenLibrary("libSDL2-2.0.so.0"), sdl) ? &sdl : nullptr;
-  }();
-  return loaded;
-}
+const SdlAudio* Sdl() { return LoadOnce<SdlAudio>("libSDL2-2.0.so.0", BindAll); }
 
 }  // namespace corvale::platform::detail
