@@ -25,8 +25,10 @@ namespace {
 constexpr CommandHelp kSampleHelp{
     "sample", "[options] -o DIR",
     "Writes a sample menu set into DIR (made when missing): main.mnu, which shows every kind of\n"
-    "object, the sub-menu sub.mnu, and readme.txt, which a button of main.mnu opens. Existing\n"
-    "files of those names are replaced only with --force."};
+    "object, the sub-menu sub.mnu, and readme.txt, which a button of main.mnu opens. With\n"
+    "--installed, main.mnu alone: the installed copy's sample, whose buttons start the menu\n"
+    "editor and open the help and the home page beside it. Existing files of those names are\n"
+    "replaced only with --force."};
 
 bool WriteMenu(core::TZVMenu menu, const fs::path& folder, const char* name) {
   ToolPrompter prompter;
@@ -43,8 +45,10 @@ int RunSample(const QStringList& arguments) {
   const QCommandLineOption outputOption({"o", "output"}, "The folder to write the menus into.",
                                         "DIR");
   const QCommandLineOption forceOption({"f", "force"}, "Replace files that exist.");
+  const QCommandLineOption installedOption("installed", "Write the installed copy's sample.");
   parser.addOption(outputOption);
   parser.addOption(forceOption);
+  parser.addOption(installedOption);
   if (auto status = ParseCommandLine(parser, arguments, kSampleHelp)) return *status;
   if (!parser.isSet(outputOption) || parser.value(outputOption).isEmpty()) {
     return UsageError(kSampleHelp, "sample needs the folder to write: -o DIR");
@@ -61,8 +65,12 @@ int RunSample(const QStringList& arguments) {
                (ec ? ": " + ec.message() : ""));
     return kExitFailure;
   }
-  const std::vector<fs::path> files{folder / sample::kMainMenuName, folder / sample::kSubMenuName,
-                                    folder / sample::kReadmeName};
+  const bool installed = parser.isSet(installedOption);
+  std::vector<fs::path> files{folder / sample::kMainMenuName};
+  if (!installed) {
+    files.push_back(folder / sample::kSubMenuName);
+    files.push_back(folder / sample::kReadmeName);
+  }
   if (!parser.isSet(forceOption)) {
     for (const fs::path& file : files) {
       if (fs::exists(file)) {
@@ -73,6 +81,12 @@ int RunSample(const QStringList& arguments) {
   }
 
   const auto application = DrawingApplication();
+  if (installed) {
+    if (!WriteMenu(sample::MakeInstalledMenu(), folder, sample::kMainMenuName)) {
+      return kExitFailure;
+    }
+    return WriteOutput(files[0].string() + "\n") ? kExitSuccess : kExitFailure;
+  }
   if (!WriteMenu(sample::MakeMainMenu(), folder, sample::kMainMenuName) ||
       !WriteMenu(sample::MakeSubMenu(), folder, sample::kSubMenuName)) {
     return kExitFailure;

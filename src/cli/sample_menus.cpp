@@ -4,10 +4,10 @@
 #include <QString>
 #include <utility>
 
-#include "richtext/menurerender.h"
 #include "cli/sample_pictures.h"
 #include "core/formats/plainrtf.h"
 #include "core/foundation/utils.h"
+#include "richtext/menurerender.h"
 
 namespace corvale::cli::sample {
 
@@ -241,6 +241,45 @@ core::TZVMenu MakeSubMenu() {
   Add(menu, std::move(about));
 
   Add(menu, ExitButton(QRect(140, 134, 160, 36)));
+  richtext::RerenderMenu(menu);
+  return menu;
+}
+
+core::TZVMenu MakeInstalledMenu() {
+  PanelLook look;
+  look.size = QSize(520, 360);
+  look.radius = 40;
+  look.top = QColor(32, 52, 104);
+  look.bottom = QColor(16, 112, 128);
+  look.border = QColor(168, 216, 234);
+  look.seeThrough = SeeThroughColour();
+  look.title = "Autorun Corvale";
+  look.titleColour = Qt::white;
+  look.accessoryBox = QRect(280, 92, 200, 150);
+  look.accessoryColour = QColor(14, 40, 70);
+  const MenuCanvas canvas{PanelBackground(look), look.accessoryBox, look.accessoryColour};
+
+  core::TZVMenu menu =
+      NewMenu(canvas, "Autorun Corvale Sample", "Point at a button to read what it does.");
+  menu.defaultButton = 1;
+
+  core::TZVButton editor =
+      GraphicalButton(canvas, QRect(40, 92, 210, 44), "Menu Editor", QColor(46, 125, 190));
+  SetAction(editor, kEditorProgramName, "E",
+            "Starts the Menu Editor, to design menus of your own.");
+  Add(menu, std::move(editor));
+
+  core::TZVButton help =
+      GraphicalButton(canvas, QRect(40, 146, 210, 44), "Help", QColor(150, 70, 160));
+  SetAction(help, kHelpFileName, "H", "Opens the help in the web browser.");
+  Add(menu, std::move(help));
+
+  core::TZVButton web =
+      GraphicalButton(canvas, QRect(40, 200, 210, 44), "Website", QColor(40, 140, 90));
+  SetAction(web, kHomePage, "W", std::string("Opens ") + kHomePage + " in the web browser.");
+  Add(menu, std::move(web));
+
+  Add(menu, ExitButton(QRect(65, 262, 160, 36)));
   richtext::RerenderMenu(menu);
   return menu;
 }

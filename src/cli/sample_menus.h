@@ -15,6 +15,13 @@ inline constexpr const char* kReadmeName = "readme.txt";
 
 core::TZVMenu MakeMainMenu();
 core::TZVMenu MakeSubMenu();
+
+// The installed copy's sample: buttons that start the menu editor, open the help and the home
+// page, by the names the installer gives those files beside it.
+inline constexpr const char* kEditorProgramName = "Autorun Corvale Menu Editor";
+inline constexpr const char* kHelpFileName = "Autorun Corvale Help.html";
+inline constexpr const char* kHomePage = "https://corvale.org/";
+core::TZVMenu MakeInstalledMenu();
 // The text of readme.txt.
 std::string ReadmeText();
 

@@ -182,5 +182,27 @@ TEST_F(SampleTest, KeepsExistingFilesUnlessForced) {
   EXPECT_EQ(FileBytes(other / "main.mnu"), before);
 }
 
+TEST_F(SampleTest, TheInstalledSampleStartsTheEditorAndOpensTheHelpAndHomePage) {
+  const fs::path folder = scratch_->path() / "installed";
+  const RunResult run = RunTool({"sample", "--installed", "-o", Arg(folder)});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, (folder / "main.mnu").string() + "\n");
+  EXPECT_FALSE(fs::exists(folder / "sub.mnu"));
+  EXPECT_FALSE(fs::exists(folder / "readme.txt"));
+
+  const RunResult read = RunTool({"info", Arg(folder / "main.mnu")});
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  const QJsonObject info = ParseJson(read.out).object();
+  EXPECT_FALSE(info["loadError"].toBool());
+  // The files the installer puts beside the sample, by those names, and the home page.
+  for (const char* command :
+       {"Autorun Corvale Menu Editor", "Autorun Corvale Help.html", "https://corvale.org/"}) {
+    const QJsonObject button = ObjectWithCommand(info, command);
+    EXPECT_FALSE(button.isEmpty()) << command;
+    EXPECT_FALSE(button["accessoryText"].toString().isEmpty()) << command;
+  }
+  EXPECT_NE(ObjectWithCommand(info, "")["exitOnClick"].toInt(), 0);
+}
+
 }  // namespace
 }  // namespace corvale::testing::cli
