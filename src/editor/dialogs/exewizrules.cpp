@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace corvale::editor {
@@ -117,6 +118,19 @@ std::vector<std::string> MenuFilesOf(const std::string& folder) {
     return la != lb ? la < lb : a < b;
   });
   return files;
+}
+
+bool TargetMayBeReplaced(const std::string& target) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(target, ec);
+  // Nothing there, or no file of its own (a folder, a link): the build says what it cannot do.
+  if (!std::filesystem::is_regular_file(status)) return true;
+  std::ifstream file(target, std::ios::binary);
+  char head[4] = {};
+  file.read(head, sizeof head);
+  const auto got = file.gcount();
+  return (got == 4 && head[0] == '\x7F' && head[1] == 'E' && head[2] == 'L' && head[3] == 'F') ||
+         (got >= 2 && head[0] == '#' && head[1] == '!');
 }
 
 }  // namespace corvale::editor

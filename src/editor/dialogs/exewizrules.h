@@ -46,4 +46,9 @@ std::size_t NameLength(std::string_view utf8);
 // The ".mnu" files of a folder sorted by name; empty when the folder cannot be read.
 std::vector<std::string> MenuFilesOf(const std::string& folder);
 
+// Whether building to target may replace what is there: a file only when it is a program (an
+// earlier autorun application). Without the ".exe" the name carried on Windows, a typed target
+// could otherwise name a menu or any other document.
+bool TargetMayBeReplaced(const std::string& target);
+
 }  // namespace corvale::editor

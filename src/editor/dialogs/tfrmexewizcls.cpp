@@ -40,6 +40,9 @@ constexpr const char* kCannotReplace =
     " could not create the destination EXE.\r\rCheck that you do not have the autorun exe "
     "currently open and\rtry again.";
 constexpr const char* kCompileFailed = "Error, application compile failed";
+constexpr const char* kNotAnApplication =
+    "A file of that name exists and is not an autorun application.\r\rPlease choose another "
+    "name: only an earlier autorun application is replaced.";
 
 // Rows of check boxes and radio buttons: 20 pixels apart from 10, left 8.
 constexpr int kRowTop = 10;
@@ -184,6 +187,11 @@ bool TfrmEXEWizCls::LeavePage1() {
     std::string chosen = *folder;
     if (chosen.back() != '/') chosen += '/';
     txtTarget_->setText(QString::fromStdString(chosen + name));
+  }
+  if (!TargetMayBeReplaced(txtTarget_->text().toStdString())) {
+    prompter_.ShowMessageBox(kNotAnApplication, core::MessageKind::Warning,
+                             core::MessageButtons::Ok, kCaption);
+    return false;
   }
   return true;
 }

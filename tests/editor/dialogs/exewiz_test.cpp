@@ -204,6 +204,44 @@ TEST_F(ExeWizardTest, PageOneChecksRunInOrderAndAFailedOneStaysOnThePage) {
   }
 }
 
+// Building replaces only an earlier autorun application: a typed name of a menu or another
+// document is refused on page one and the file stays as it was.
+TEST_F(ExeWizardTest, ATargetThatIsNotAnApplicationIsRefusedAndKept) {
+  ScratchFolder folder;
+  core::TZVMenu menu = menus::MakeButtonMenu(1);
+  menus::ShrinkPictures(menu);
+  PutFileBytes(folder.path() / "main.mnu", menus::SaveMenuBytes(menu));
+  PutFileBytes(folder.path() / "note.txt", {'h', 'i'});
+  PutFileBytes(folder.path() / "Old", {0x7F, 'E', 'L', 'F', 2, 1});
+  PutFileBytes(folder.path() / "run.sh", {'#', '!', '/', 'b'});
+  std::filesystem::create_directory(folder.path() / "Dir");
+  const struct {
+    const char* target;
+    bool refused;
+  } cases[] = {{"main.mnu", true}, {"note.txt", true}, {"Dir", false},
+               {"Old", false},     {"run.sh", false},  {"New", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const std::vector<std::uint8_t> before =
+        std::filesystem::is_regular_file(folder.path() / c.target)
+            ? FileBytes(folder.path() / c.target)
+            : std::vector<std::uint8_t>{};
+    ScriptedPrompter prompter;
+    editor::TfrmEXEWizCls wizard(folder.Folder(), "main.mnu", framed_, prompter);
+    wizard.TargetEdit()->setText(QString::fromStdString(folder.Folder() + c.target));
+    wizard.NextButton()->click();
+    EXPECT_EQ(wizard.Step(), c.refused ? 1 : 2);
+    EXPECT_EQ(prompter.shown.size(), c.refused ? 1u : 0u);
+    if (c.refused && !prompter.shown.empty()) {
+      EXPECT_EQ(prompter.shown[0].kind, core::MessageKind::Warning);
+      EXPECT_NE(prompter.shown[0].text.find("is not an autorun application"), std::string::npos);
+    }
+    if (!before.empty()) {
+      EXPECT_EQ(FileBytes(folder.path() / c.target), before);
+    }
+  }
+}
+
 TEST_F(ExeWizardTest, EveryVisitToPageTwoStartsAgainWithOnlyTheReferenceTicked) {
   for (const char* name : {"a.mnu", "b.mnu"}) WriteMenu(name);
   auto wizard = OpenWizard("b.mnu");
@@ -348,7 +386,7 @@ TEST_F(ExeWizardTest, AFailedRebuildTakesTheOldStartFilesAlongButNoOneElses) {
     menus::ShrinkPictures(menu);
     PutFileBytes(folder.path() / "a.mnu", menus::SaveMenuBytes(menu));
     PutFileBytes(folder.path() / "b.mnu", menus::SaveMenuBytes(menu));
-    PutFileBytes(folder.path() / "Autorun", {'o', 'l', 'd'});
+    PutFileBytes(folder.path() / "Autorun", {0x7F, 'E', 'L', 'F', 'o', 'l', 'd'});  // built before
     PutFileBytes(folder.path() / "Autorun.inf", {c.oldInf.begin(), c.oldInf.end()});
     const std::string script = core::AutorunScriptText("Autorun");
     PutFileBytes(folder.path() / "autorun.sh", {script.begin(), script.end()});
