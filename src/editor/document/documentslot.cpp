@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/foundation/bitmap.h"
+#include "core/foundation/cp1252.h"
 #include "richtext/renderpng.h"
 
 namespace corvale::editor {
@@ -19,7 +20,7 @@ constexpr std::uint32_t kPlainBackgroundPixel = core::PixelValue(212, 208, 200);
 std::string NewMenuName(int number) { return "Menu " + std::to_string(number); }
 
 std::string SavedMenuCaption(const std::string& fileName, const std::string& title) {
-  return fileName + " (" + title + ")";
+  return fileName + " (" + core::Cp1252ToUtf8(title) + ")";
 }
 
 void InitNewSlot(DocumentSlot& slot, int number) {

@@ -58,7 +58,8 @@ void GivePlainBackground(core::TZVMenu& menu);
 
 // "Menu 7", the name and tab caption of a new menu in slot 7.
 std::string NewMenuName(int number);
-// fileName + " (" + title + ")", the tab caption of a menu that was read or saved.
+// fileName + " (" + title + ")", the tab caption of a menu that was read or saved, in UTF-8
+// (the title is Windows-1252, as the menu stores it).
 std::string SavedMenuCaption(const std::string& fileName, const std::string& title);
 
 // The 100 slots of one run. Numbers are handed out in order and never reused; slot objects

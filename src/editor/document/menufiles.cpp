@@ -40,8 +40,9 @@ SaveResult WriteSlot(DocumentSlot& slot, core::MenuStream& stream, const Documen
   writer.showSavingWindow = hooks.showSavingWindow;
   writer.setSavingText = hooks.setSavingText;
   writer.setBusyCursor = hooks.setBusyCursor;
-  writer.setTabCaption = [&slot, &hooks](std::string_view caption) {
-    slot.tabCaption = std::string(caption);
+  // The writer's caption mixes the host file name with the title's Windows-1252 bytes.
+  writer.setTabCaption = [&slot, &hooks](std::string_view) {
+    slot.tabCaption = SavedMenuCaption(slot.fileName, slot.menu.title);
     if (hooks.captionChanged) hooks.captionChanged(slot);
   };
   writer.markSaved = [&slot] {
@@ -150,7 +151,17 @@ SaveResult SaveMenu(DocumentSlot& slot, core::MenuStream& stream, const Document
 
 SaveResult SaveMenuAs(DocumentSlot& slot, std::string_view chosen, core::MenuStream& stream,
                       const DocumentHooks& hooks) {
-  const FolderAndName parts = SplitMenuPath(SaveAsFileName(chosen));
+  const std::string path = SaveAsFileName(chosen);
+  // The file dialog asked about the name it was given; a menu that the ".mnu" rule now names
+  // is not replaced without asking.
+  std::error_code ec;
+  if (path != chosen && std::filesystem::exists(path, ec) &&
+      stream.prompter().ShowMessageBox(core::kOverwriteQuestion, core::MessageKind::Confirmation,
+                                       core::MessageButtons::YesNoCancel,
+                                       kEditorCaption) != core::MessageAnswer::Yes) {
+    return SaveResult::Cancelled;
+  }
+  const FolderAndName parts = SplitMenuPath(path);
   slot.fileName = parts.name;
   slot.folder = WithSlash(parts.folder);
   return WriteSlot(slot, stream, hooks);

@@ -92,6 +92,43 @@ TEST_F(SaveMenuTest, UpperCaseEnding) {
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "NEW.mnu"));
 }
 
+// A name the ".mnu" rule changes may name a menu that exists, which the file dialog never asked
+// about: it is replaced only when the author says so.
+TEST_F(SaveMenuTest, SaveAsAsksBeforeReplacingAMenuTheRuleNames) {
+  const std::string path = WriteMenu(testing::menus::MakeSmallEveryKindMenu(), "accent.mnu");
+  const std::vector<std::uint8_t> before = FileBytes(path);
+  DocumentSlot& slot = NewMenu();
+  for (const char* typed : {"accent", "accent.txt", "accent.MNU"}) {
+    prompter.Answer(MessageAnswer::No);
+    EXPECT_EQ(SaveMenuAs(slot, folder.Folder() + typed, stream), SaveResult::Cancelled) << typed;
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().text, core::kOverwriteQuestion) << typed;
+    EXPECT_EQ(FileBytes(path), before) << typed;
+    EXPECT_FALSE(slot.savedBefore) << typed;
+  }
+  prompter.Answer(MessageAnswer::Yes);
+  EXPECT_EQ(SaveMenuAs(slot, folder.Folder() + "accent", stream), SaveResult::Saved);
+  EXPECT_NE(FileBytes(path), before);
+  EXPECT_EQ(slot.fileName, "accent.mnu");
+  // The dialog itself asked about the very name it returns.
+  const std::size_t questions = prompter.shown.size();
+  EXPECT_EQ(SaveMenuAs(slot, folder.Folder() + "accent.mnu", stream), SaveResult::Saved);
+  EXPECT_EQ(prompter.shown.size(), questions);
+}
+
+// Titles are Windows-1252 in the menu; the tab shows them as text, after opening and saving.
+TEST_F(SaveMenuTest, TabCaptionsShowTitlesAsText) {
+  core::TZVMenu menu = testing::menus::MakeSmallEveryKindMenu();
+  menu.title = "Corvale Sampl\xE9";
+  WriteMenu(menu, "accent.mnu");
+  DocumentSlot* slot = OpenMenuFile(table, folder.Folder(), "accent.mnu", stream);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->tabCaption, "accent.mnu (Corvale Sampl\xC3\xA9)");
+  slot->modified = true;
+  EXPECT_EQ(SaveMenu(*slot, stream), SaveResult::Saved);
+  EXPECT_EQ(slot->tabCaption, "accent.mnu (Corvale Sampl\xC3\xA9)");
+}
+
 // A save that cannot be completed keeps the old file as it was and the slot modified.
 TEST_F(SaveMenuTest, FailedSaveKeepsTheOldFile) {
   const std::string path = WriteMenu(testing::menus::MakeSmallEveryKindMenu(), "keep.mnu");
