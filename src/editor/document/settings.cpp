@@ -83,12 +83,21 @@ class LineReader {
   bool failed_ = false;
 };
 
-// A menu folder that is no longer there falls back to the defaults' one.
-void KeepExistingMenuFolder(EditorSettings& settings, const EditorSettings& defaults) {
+// Whether the folder holds a file (hidden files and folders do not count).
+bool HoldsAFile(const std::string& folder) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(settings.menuFolder, ec)) {
-    settings.menuFolder = defaults.menuFolder;
+  for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end;
+       entry.increment(ec)) {
+    if (!entry->path().filename().string().starts_with('.') && entry->is_regular_file(ec)) {
+      return true;
+    }
   }
+  return false;
+}
+
+// A menu folder that is gone or holds no file any more falls back to the defaults' one.
+void KeepExistingMenuFolder(EditorSettings& settings, const EditorSettings& defaults) {
+  if (!HoldsAFile(settings.menuFolder)) settings.menuFolder = defaults.menuFolder;
 }
 
 }  // namespace

@@ -252,6 +252,10 @@ void TMDIForm1Cls::BuildMenus() {
 }
 
 void TMDIForm1Cls::AddTools(QToolBar* bar, const ToolSpec* tools, std::size_t count) {
+  // Fixed rows, shown and hidden through the View menu only, which keeps its check marks and
+  // the settings file in step.
+  bar->setMovable(false);
+  bar->setFloatable(false);
   for (std::size_t i = 0; i < count; ++i) {
     const ToolSpec& tool = tools[i];
     QAction* action = AddCommand(tool.name, tool.hint, tool.hint);
@@ -328,7 +332,7 @@ void TMDIForm1Cls::BuildFormattingToolbar() {
 
 void TMDIForm1Cls::BuildObjectToolbar() {
   addToolBarBreak();
-  ToolBar3 = addToolBar("Button Toolbar");
+  ToolBar3 = addToolBar("Object Toolbar");
   ToolBar3->setObjectName("ToolBar3");
   AddTools(ToolBar3, kObjectTools.data(), 5);
   auto* number = new QLabel(ToolBar3);

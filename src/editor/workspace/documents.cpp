@@ -51,15 +51,23 @@ DocumentHooks TMDIForm1Cls::Hooks() {
   return hooks;
 }
 
-AskSaveName TMDIForm1Cls::SaveNameAsker(bool* chosen) {
-  return [this, chosen](DocumentSlot& slot) -> std::optional<std::string> {
+AskSaveName TMDIForm1Cls::SaveNameAsker(int* chosenSlot) {
+  return [this, chosenSlot](DocumentSlot& slot) -> std::optional<std::string> {
     state_->currentMenuName = slot.fileName;
     const std::string folder = slot.folder.empty() ? state_->settings.menuFolder : slot.folder;
     std::string name = env_.files->ChooseMenuToSave(this, folder, slot.fileName);
     if (name.empty()) return std::nullopt;
-    if (chosen != nullptr) *chosen = true;
+    if (chosenSlot != nullptr) *chosenSlot = slot.number;
     return name;
   };
+}
+
+void TMDIForm1Cls::FollowSavedFolder(int number) {
+  const DocumentSlot* slot = state_->documents.OpenSlot(number);
+  // A menu saved under a new name makes its folder the one the menu list shows.
+  if (slot == nullptr || !slot->savedBefore || slot->folder.empty()) return;
+  state_->settings.menuFolder = slot->folder;
+  RefreshMenuList();
 }
 
 void TMDIForm1Cls::AddPage(DocumentSlot& slot) {
@@ -204,9 +212,8 @@ bool TMDIForm1Cls::SaveMenuAs() {
   if (!chosen) return false;
   const SaveResult result = editor::SaveMenuAs(*slot, *chosen, state_->stream, Hooks());
   state_->currentMenuName = slot->fileName;
-  state_->settings.menuFolder = slot->folder;
   env_.pumpMessages();
-  RefreshMenuList();
+  if (result != SaveResult::Cancelled) FollowSavedFolder(slot->number);
   return result == SaveResult::Saved;
 }
 
@@ -219,28 +226,22 @@ bool TMDIForm1Cls::SaveSlot(int number) {
 
 void TMDIForm1Cls::SaveAllMenus() {
   QWidget* before = PageControl1->currentWidget();
-  bool renamed = false;
+  int renamed = 0;
   editor::SaveAllMenus(
       state_->documents, state_->stream, SaveNameAsker(&renamed),
       [this](DocumentSlot& slot) { ActivateSlotPage(slot.number); }, Hooks());
   if (before != nullptr) PageControl1->setCurrentWidget(before);
   ShowPage();
-  if (renamed) {
-    if (const DocumentSlot* slot = CurrentDocument()) state_->settings.menuFolder = slot->folder;
-    RefreshMenuList();
-  }
+  if (renamed > 0) FollowSavedFolder(renamed);
 }
 
 // Close Menu's question, and Save Menu or Save Menu As for Yes; false for Cancel.
 bool TMDIForm1Cls::ConfirmCloseCurrent() {
   DocumentSlot* slot = CurrentDocument();
   if (slot == nullptr) return true;
-  bool renamed = false;
+  int renamed = 0;
   const bool go = ConfirmClose(*slot, state_->stream, SaveNameAsker(&renamed), Hooks());
-  if (renamed) {
-    state_->settings.menuFolder = slot->folder;
-    RefreshMenuList();
-  }
+  if (renamed > 0) FollowSavedFolder(renamed);
   return go;
 }
 

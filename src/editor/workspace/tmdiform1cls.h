@@ -92,6 +92,8 @@ class TMDIForm1Cls : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // No pop-up of tool bars to hide: the View menu does that.
+  QMenu* createPopupMenu() override { return nullptr; }
 
  private:
   void BuildCommands();
@@ -107,7 +109,9 @@ class TMDIForm1Cls : public QMainWindow {
   void RemovePage(int slot);
   DocumentSlot* CurrentDocument();
   DocumentHooks Hooks();
-  AskSaveName SaveNameAsker(bool* chosen);
+  // The Save As dialog; chosenSlot (when given) learns the slot a name was chosen for.
+  AskSaveName SaveNameAsker(int* chosenSlot);
+  void FollowSavedFolder(int number);
   void NotAvailableYet(const QString& what);
   void ApplySettingsToWindow();
   void UpdateShowTimeDateCaptions();

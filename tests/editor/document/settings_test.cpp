@@ -90,6 +90,7 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   settings.customColours = {1, 0x123456, 3, 0xFFFFFF, 5, 6, 7};
   settings.showToolTips = false;
   std::filesystem::create_directory(folder.path() / "my menus");
+  WriteText(folder.path() / "my menus" / "a.mnu", "x");
   settings.menuFolder = folder.Folder() + "my menus/";
   settings.lastImageFolder = "/no/such/pictures/";
   for (int i = 0; i < kTipCount; ++i) settings.tipDismissed[static_cast<std::size_t>(i)] = i % 2;
@@ -113,14 +114,32 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
-TEST(Settings, MenuFolderThatIsGoneBecomesTheProgramFolder) {
+TEST(Settings, MenuFolderWithoutFilesBecomesTheProgramFolder) {
   ScratchFolder folder;
   const std::filesystem::path file = folder.path() / "e.ini";
   const EditorSettings defaults = DefaultSettings(folder.Folder(), 800, 600);
-  EditorSettings settings = defaults;
-  settings.menuFolder = folder.Folder() + "gone/";
-  ASSERT_TRUE(SaveSettings(file, settings));
-  EXPECT_EQ(LoadSettings(file, defaults).settings.menuFolder, folder.Folder());
+  std::filesystem::create_directories(folder.path() / "empty");
+  std::filesystem::create_directories(folder.path() / "folders" / "inner");
+  std::filesystem::create_directories(folder.path() / "hidden");
+  WriteText(folder.path() / "hidden" / ".keep", "x");
+  std::filesystem::create_directories(folder.path() / "used");
+  WriteText(folder.path() / "used" / "notes.txt", "x");
+  const struct {
+    const char* stored;
+    bool kept;
+  } cases[] = {{"gone/", false},
+               {"empty/", false},
+               {"folders/", false},
+               {"hidden/", false},
+               {"used/", true}};
+  for (const auto& c : cases) {
+    EditorSettings settings = defaults;
+    settings.menuFolder = folder.Folder() + c.stored;
+    ASSERT_TRUE(SaveSettings(file, settings));
+    EXPECT_EQ(LoadSettings(file, defaults).settings.menuFolder,
+              c.kept ? settings.menuFolder : folder.Folder())
+        << c.stored;
+  }
 }
 
 TEST(Settings, SaveFailsWhenTheFolderCannotBeMade) {

@@ -175,17 +175,21 @@ TEST_F(WorkspaceTest, SaveAllSavesChangedMenusAndReturnsToTheActivePage) {
   window->documents().Slot(1)->modified = true;
   const auto bBefore = FileBytes(work.path() / "b.mnu");
   window->pages()->setCurrentIndex(1);
-  files.answers = {work.Folder() + "fresh"};
+  std::filesystem::create_directory(work.path() / "other");
+  files.answers = {(work.path() / "other" / "fresh").string()};
   Trigger("SaveAll1");
 
   EXPECT_EQ(files.saveAsked.size(), 1u);  // only the new menu needs a name
   for (int slot : {1, 2, 3}) EXPECT_FALSE(window->documents().Slot(slot)->modified) << slot;
   EXPECT_EQ(window->pages()->tabText(0), "a.mnu (Edited)");
   EXPECT_EQ(FileBytes(work.path() / "b.mnu"), bBefore);  // unchanged: not written
-  EXPECT_TRUE(std::filesystem::exists(work.path() / "fresh.mnu"));
+  EXPECT_TRUE(std::filesystem::exists(work.path() / "other" / "fresh.mnu"));
   EXPECT_EQ(window->documents().Slot(3)->fileName, "fresh.mnu");
   EXPECT_EQ(window->currentSlot(), 2);
   EXPECT_EQ(window->pages()->currentIndex(), 1);
+  // The menu list follows the menu saved under its new name, not the page shown.
+  EXPECT_EQ(window->menuFolder(), (work.path() / "other").string() + "/");
+  EXPECT_EQ(window->Command("mnuMenuName000")->text(), "fresh.mnu");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Settings: read at start into the window's check marks and tool bars, written back at close.
 #include "editor/document/settings.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -33,7 +36,33 @@ class WorkspaceSettingsTest : public WorkspaceTest {
   }
 };
 
+// Tool bars are shown and hidden through the View menu only: a right click on them opens no
+// menu of its own that could hide a bar behind the View menu's back, and they stay in place.
+TEST_F(WorkspaceSettingsTest, ToolBarsAnswerToTheViewMenuOnly) {
+  StartWindow();
+  window->show();
+  for (const char* name : {"ToolBar1", "ToolBar2", "ToolBar3"}) {
+    QToolBar* bar = Bar(name);
+    // A menu that did open is seen and closed from inside its own event loop.
+    bool menuOpened = false;
+    QTimer::singleShot(0, [&menuOpened] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        menuOpened = true;
+        popup->close();
+      }
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(4, 4), bar->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(bar, &click);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menuOpened) << name;
+    EXPECT_FALSE(bar->isHidden()) << name;
+    EXPECT_FALSE(bar->isMovable()) << name;
+    EXPECT_FALSE(bar->isFloatable()) << name;
+  }
+}
+
 TEST_F(WorkspaceSettingsTest, StoredSettingsAreAppliedAndWrittenBackWithChanges) {
+  WriteMenu(work.path(), "a.mnu");  // a menu folder with nothing in it is not kept
   editor::EditorSettings stored = Defaults();
   stored.menuFolder = work.Folder();
   stored.showToolTips = false;
