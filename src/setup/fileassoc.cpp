@@ -1,5 +1,6 @@
 #include "setup/fileassoc.h"
 
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kDefaultsGroup = "[Default Applications]";
+// What update-mime-database writes beside the packages folder, besides one folder per media
+// type ("application", "text", ...).
+constexpr std::array<const char*, 12> kMimeDatabaseFiles{
+    "XMLnamespaces", "aliases",    "generic-icons", "globs",     "globs2", "icons",
+    "magic",         "mime.cache", "subclasses",    "treemagic", "types",  "version"};
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -86,7 +92,44 @@ fs::path MimeAppsPath(const AssociationFolders& folders) {
   return fs::path(folders.configHome) / "mimeapps.list";
 }
 
+// Nothing but the defaults group's header and blank lines.
+bool OnlyEmptyDefaults(std::string_view mimeApps) {
+  int headers = 0;
+  for (const std::string& line : Lines(mimeApps)) {
+    if (line == kDefaultsGroup) {
+      ++headers;
+    } else if (line.find_first_not_of(" \t\r") != std::string::npos) {
+      return false;
+    }
+  }
+  return headers == 1;
+}
+
+// The database of a mime folder whose packages folder is empty: it describes nothing now.
+// Only the names update-mime-database writes go, and media-type folders once empty.
+void RemoveMimeDatabase(const fs::path& mimeFolder) {
+  std::error_code ec;
+  for (const char* name : kMimeDatabaseFiles) {
+    const fs::path file = mimeFolder / name;
+    if (fs::is_regular_file(fs::symlink_status(file, ec))) fs::remove(file, ec);
+  }
+  for (fs::directory_iterator it(mimeFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
+    std::error_code kind;
+    if (entry.path().filename() != "packages" && entry.is_directory(kind) &&
+        !entry.is_symlink(kind)) {
+      std::error_code ignored;
+      fs::remove(entry.path(), ignored);  // refused while it holds anything
+    }
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> FoldersOfAssociation(const AssociationFolders& folders) {
+  return {PackagePath(folders).parent_path().string(), HandlerPath(folders).parent_path().string(),
+          MimeAppsPath(folders).parent_path().string()};
+}
 
 std::string MimeTypeOfExtension(std::string_view extension) {
   if (Lower(extension) == ".mnu") return std::string(kMenuMimeType);
@@ -151,9 +194,9 @@ bool AssociateExtension(std::string_view extension, const std::string& program,
                         std::string& error) {
   const std::string type = MimeTypeOfExtension(extension);
   std::error_code ec;
-  fs::create_directories(PackagePath(folders).parent_path(), ec);
-  fs::create_directories(HandlerPath(folders).parent_path(), ec);
-  fs::create_directories(MimeAppsPath(folders).parent_path(), ec);
+  for (const std::string& folder : FoldersOfAssociation(folders)) {
+    fs::create_directories(folder, ec);
+  }
 
   const std::string package =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -199,15 +242,23 @@ bool RemoveExtensionKey(std::string_view extension, const AssociationFolders& fo
   std::error_code ec;
   // The package is the association: without it there was nothing to take back.
   bool failed = !fs::remove(PackagePath(folders), ec) || ec;
-  if (!failed && !RunProgram({"update-mime-database", MimeFolder(folders).string()})) {
-    failed = true;
+  // The database is rebuilt from the packages left (also when ours was gone already); with
+  // none left it describes nothing and goes.
+  const fs::path packages = PackagePath(folders).parent_path();
+  if (fs::is_directory(packages, ec)) {
+    if (!RunProgram({"update-mime-database", MimeFolder(folders).string()})) failed = true;
+    if (fs::is_empty(packages, ec) && !ec) RemoveMimeDatabase(MimeFolder(folders));
   }
   fs::remove(HandlerPath(folders), ec);
   const std::string mimeApps = ReadText(MimeAppsPath(folders));
   // Only our own default is taken back; one the user chose since stays.
-  if (DefaultApplication(mimeApps, type) == kHandlerEntryName &&
-      !WriteAtomically(MimeAppsPath(folders), SetDefaultApplication(mimeApps, type, ""))) {
-    failed = true;
+  if (DefaultApplication(mimeApps, type) == kHandlerEntryName) {
+    const std::string rest = SetDefaultApplication(mimeApps, type, "");
+    if (OnlyEmptyDefaults(rest)) {
+      if (!fs::remove(MimeAppsPath(folders), ec) || ec) failed = true;
+    } else if (!WriteAtomically(MimeAppsPath(folders), rest)) {
+      failed = true;
+    }
   }
   return failed;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The ".mnu" file type: a shared-mime-info package that names the type, the MIME database
 // rebuilt from it, and the editor as the type's default application in mimeapps.list.
@@ -27,7 +28,12 @@ bool AssociateExtension(std::string_view extension, const std::string& program,
                         std::string_view description, const AssociationFolders& folders,
                         std::string& error);
 
-// Takes all three back. Answers true when it failed, also when there was no association.
+// The folders the association writes into, each made before it where missing.
+std::vector<std::string> FoldersOfAssociation(const AssociationFolders& folders);
+
+// Takes all three back. Answers true when it failed, also when there was no association. With
+// no other package left, the MIME database goes too, and a mimeapps.list left with nothing but
+// an empty [Default Applications] group is deleted: the folders they kept can go.
 bool RemoveExtensionKey(std::string_view extension, const AssociationFolders& folders);
 
 // mimeapps.list text with "type=entry;" set (or removed, entry empty) in [Default

@@ -3,12 +3,15 @@
 #include <QDateTime>
 #include <QLocale>
 #include <filesystem>
+#include <vector>
 
 #include "core/formats/payload.h"
+#include "platform/clocktext.h"
 #include "setup/fileassoc.h"
 #include "setup/launchers.h"
 #include "setup/setuplog.h"
 #include "setup/setupstrings.h"
+#include "setup/validation.h"
 
 namespace corvale::setup {
 
@@ -61,6 +64,35 @@ bool CreateDestinationFolders(const std::string& destination, SetupLog& log,
   }
 }
 
+// Makes folder and whichever of its parents are missing, outer first, each logged as created
+// so that the uninstaller takes it back. A failure is left to the step that writes into it.
+void CreateFoldersLogged(const std::string& folder, SetupLog& log) {
+  fs::path path = fs::path(folder).lexically_normal();
+  if (!path.has_filename()) path = path.parent_path();
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (; path.has_relative_path(); path = path.parent_path()) {
+    if (fs::exists(fs::symlink_status(path, ec))) break;
+    missing.push_back(path);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (!fs::create_directory(*it, ec) || ec) return;
+    log.LogCreatedFolder(it->string());
+  }
+}
+
+// The log in TEMP: removed once its copy is in the destination; a run that stopped part-way
+// leaves it, as the list of what was made before the stop.
+struct TemporaryLog {
+  SetupLog log;
+  bool copied = false;
+  ~TemporaryLog() {
+    log.Close();
+    std::error_code ec;
+    if (copied && !log.path().empty()) fs::remove(log.path(), ec);
+  }
+};
+
 // The payload's first file, the installed copy, would land on the running setup program itself
 // and replace it with a copy that carries nothing.
 bool WouldReplaceItself(const std::string& executable, const std::string& folder,
@@ -78,8 +110,8 @@ bool WouldReplaceItself(const std::string& executable, const std::string& folder
 std::string LocalTimestamp() {
   const QLocale locale = QLocale::system();
   const QDateTime now = QDateTime::currentDateTime();
-  return (locale.toString(now.date(), QLocale::ShortFormat) + " " +
-          locale.toString(now.time(), QLocale::LongFormat))
+  return (platform::ClockDateText(locale, now.date()) + " " +
+          platform::ClockTimeText(locale, now.time()))
       .toStdString();
 }
 
@@ -99,14 +131,17 @@ bool InstallSoftware(const InstallChoices& choices, const SetupEnvironment& envi
     if (progress) progress(position);
   };
 
-  SetupLog log;
-  const std::string tempLog = WithTrailingBackslash(folders.temp) + kLogFileName;
-  if (!log.Open(tempLog)) return Fail(prompter, "Could not create " + tempLog + ".");
+  TemporaryLog temporary;
+  SetupLog& log = temporary.log;
+  if (!log.OpenTemporary(folders.temp)) {
+    return Fail(prompter, "Could not create a log in " + folders.temp + ".");
+  }
+  log.SetEcho(environment.logged);
   log.Line("Setup start: " + now());
   const std::string desktop = WithTrailingBackslash(folders.desktop);
   log.Line("Desktop directory detected as: " + desktop);
 
-  const std::string destination = WithTrailingBackslash(choices.destination);
+  const std::string destination = WithTrailingBackslash(TrimmedEntry(choices.destination));
   log.Line("Installation Path: " + destination);
   if (destination.front() != '/') {
     prompter.ShowMessageBox(kInvalidPathText, core::MessageKind::Error, core::MessageButtons::Ok,
@@ -130,8 +165,10 @@ bool InstallSoftware(const InstallChoices& choices, const SetupEnvironment& envi
   log.Line("File extraction complete.");
   report(40);
 
-  const std::string groupFolder =
-      WithTrailingBackslash(WithTrailingBackslash(folders.applications) + choices.group);
+  const std::string groupFolder = WithTrailingBackslash(
+      WithTrailingBackslash(folders.applications) + TrimmedEntry(choices.group));
+  // The applications folder, where the session never made it, is logged before its group.
+  CreateFoldersLogged(fs::path(groupFolder).parent_path().parent_path().string(), log);
   log.LogCreatedFolder(groupFolder);
   if (!CreateGroupFolder(groupFolder, error)) return Fail(prompter, error);
   report(60);
@@ -148,7 +185,7 @@ bool InstallSoftware(const InstallChoices& choices, const SetupEnvironment& envi
       log.LogCreatedFile(link);
       if (choices.desktop[i] && shortcut.offered) {
         const std::string copy = desktop + shortcut.caption + ".desktop";
-        fs::create_directories(desktop, ec);  // a desktop folder the session never made
+        CreateFoldersLogged(desktop, log);  // a desktop folder the session never made
         if (!CopyToDesktop(link, copy, error)) return Fail(prompter, error);
         log.LogCreatedFile(copy);
       }
@@ -158,6 +195,9 @@ bool InstallSoftware(const InstallChoices& choices, const SetupEnvironment& envi
 
   if (choices.associate) {
     const AssociationFolders associationFolders{folders.dataHome, folders.configHome};
+    for (const std::string& folder : FoldersOfAssociation(associationFolders)) {
+      CreateFoldersLogged(folder, log);
+    }
     if (!AssociateExtension(".mnu", InstalledEditor(destination), kMenuDescription,
                             associationFolders, error)) {
       return Fail(prompter, error);
@@ -168,7 +208,8 @@ bool InstallSoftware(const InstallChoices& choices, const SetupEnvironment& envi
   report(100);
   log.Line("Setup End: " + now());
   log.Close();
-  if (!CopyReplacing(tempLog, destination + kLogFileName, error)) return Fail(prompter, error);
+  if (!CopyReplacing(log.path(), destination + kLogFileName, error)) return Fail(prompter, error);
+  temporary.copied = true;
   return true;
 }
 

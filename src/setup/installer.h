@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/foundation/prompter.h"
 #include "setup/setupfolders.h"
@@ -16,10 +17,13 @@ struct SetupEnvironment {
   SetupFolders folders;
   // "short date long time" of now, for the log's first and last lines.
   std::function<std::string()> timestamp;
+  // Sees every line of the log as it is written (the log in TEMP is gone when the run ends).
+  std::function<void(std::string_view line)> logged;
 };
 
 struct InstallChoices {
-  std::string destination;                                       // as entered
+  // Both as entered; the run drops surrounding blanks, as the checks do.
+  std::string destination;
   std::string group;                                             // the Start Menu group name
   std::array<bool, 5> desktop{true, true, false, false, false};  // the desktop copies
   bool associate = true;                                         // the ".mnu" file type
@@ -29,8 +33,9 @@ struct InstallChoices {
 using ProgressReport = std::function<void(int position)>;
 
 // The whole installation: log in the TEMP folder, folders, files, group, launchers, the file
-// type, the log copied into the destination. Failures are shown through prompter and end the
-// run where they happen; what was made before stays and is in the log.
+// type, the log copied into the destination. Every folder it makes is logged. Failures are
+// shown through prompter and end the run where they happen; what was made before stays. The
+// log in TEMP is removed when the run ends, however it ends.
 bool InstallSoftware(const InstallChoices& choices, const SetupEnvironment& environment,
                      core::Prompter& prompter, const ProgressReport& progress);
 
@@ -47,7 +52,8 @@ void RefuseExtraction(core::Prompter& prompter);
 // carries no payload is refused with a message. True when the files were written.
 bool ExtractOnly(const SetupEnvironment& environment, core::Prompter& prompter);
 
-// The log's date and time: the system's short date and long time format.
+// The log's date and time: the system's short date (four-digit year) and long time format
+// (without the time zone).
 std::string LocalTimestamp();
 
 }  // namespace corvale::setup

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/foundation/utils.h"
 #include "setup/runprogram.h"
 
 namespace corvale::setup {
@@ -23,20 +24,29 @@ bool IsProgram(const fs::path& target) {
   return access(target.c_str(), X_OK) == 0;
 }
 
-// The URL= value of a link entry's [Desktop Entry] group; empty when it has none.
-std::string LinkAddress(const fs::path& entry) {
+// The Exec= value of a launcher: the default application opens the address.
+std::string OpenCommand(std::string_view address) {
+  return EscapeEntryValue("xdg-open " + QuoteExecArgument(address));
+}
+
+// The Exec= value that does what an entry of the installation does: its own Exec= as written,
+// or for a link entry the opening of its URL=. Empty when it has neither.
+std::string EntryCommand(const fs::path& entry) {
   std::ifstream in(entry);
   std::string line;
   bool inMainGroup = false;
+  std::string address;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.starts_with("[")) {
       inMainGroup = line == "[Desktop Entry]";
-    } else if (inMainGroup && line.starts_with("URL=")) {
-      return line.substr(4);
+    } else if (inMainGroup && line.starts_with("Exec=")) {
+      return line.substr(5);
+    } else if (inMainGroup && line.starts_with("URL=") && address.empty()) {
+      address = line.substr(4);
     }
   }
-  return {};
+  return address.empty() ? std::string() : OpenCommand(address);
 }
 
 // Replaces whatever stands at path (a link is replaced, never followed).
@@ -132,18 +142,24 @@ std::string LauncherText(const std::string& target, std::string_view caption,
          << "Terminal=false\n";
     return text.str();
   }
-  const bool isLinkEntry = fs::path(target).extension() == ".desktop";
-  const std::string address = isLinkEntry ? LinkAddress(target) : FileUrl(target);
-  if (address.empty()) return {};
-  text << "Type=Link\n"
+  // Documents and web pages are opened through xdg-open: GLib-based desktops do not start
+  // Type=Link entries.
+  const bool isEntry = fs::path(target).extension() == ".desktop";
+  const std::string exec = isEntry ? EntryCommand(target) : OpenCommand(FileUrl(target));
+  if (exec.empty()) return {};
+  text << "Type=Application\n"
        << "Name=" << EscapeEntryValue(caption) << "\n"
-       << "URL=" << address << "\n"
-       << "Icon=" << (isLinkEntry ? "web-browser" : "help-browser") << "\n";
+       << "Exec=" << exec << "\n"
+       << "Icon=" << (isEntry ? "web-browser" : "help-browser") << "\n";
   return text.str();
 }
 
 bool CreateShortcut(const std::string& target, const std::string& linkPath,
                     std::string_view description, std::string_view arguments, std::string& error) {
+  core::DebugPrint("Starting Create Shortcut");
+  core::DebugPrint("TargetPath: " + target);
+  core::DebugPrint("LinkPath: " + linkPath);
+  core::DebugPrint("Description: " + std::string(description));
   const std::string text = LauncherText(target, description, arguments);
   // Nothing to point at: no launcher is made, and the caller, finding none, logs none.
   if (text.empty()) return true;
@@ -151,6 +167,7 @@ bool CreateShortcut(const std::string& target, const std::string& linkPath,
 }
 
 bool CreateGroupFolder(const std::string& groupFolder, std::string& error) {
+  core::DebugPrint("FolderLoc: " + groupFolder);
   std::error_code ec;
   fs::create_directories(groupFolder, ec);
   if (fs::is_directory(groupFolder)) return true;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Launchers: the desktop entries that stand for the Start Menu shortcuts and their desktop
-// copies. A program is started by Exec, a document or web page is opened as a link.
+// copies. A program is started by Exec, a document or web page is opened with xdg-open.
 namespace corvale::setup {
 
 struct ShortcutSpec {
@@ -34,14 +34,15 @@ std::string EscapeEntryValue(std::string_view value);
 // file:// address of an absolute path, reserved bytes percent-encoded.
 std::string FileUrl(std::string_view path);
 
-// The text of the launcher for target: a program (a file with the execute right) is started
-// with the arguments; a link entry (Type=Link) is followed to its address; any other file is
-// opened as a file:// link. Empty when the target does not exist.
+// The text of the launcher for target, always Type=Application: a program (a file with the
+// execute right) is started with the arguments; a desktop entry's own command is run (a link
+// entry's address opened); any other file is opened by its file:// address. Empty when the
+// target does not exist.
 std::string LauncherText(const std::string& target, std::string_view caption,
                          std::string_view arguments);
 
 // Writes the launcher file (replacing one of that name); when the target is missing nothing is
-// written. error says why a write failed.
+// written. error says why a write failed. Traced through DebugPrint.
 bool CreateShortcut(const std::string& target, const std::string& linkPath,
                     std::string_view description, std::string_view arguments, std::string& error);
 

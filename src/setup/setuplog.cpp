@@ -1,5 +1,9 @@
 #include "setup/setuplog.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -26,9 +30,24 @@ std::string_view TrimBlanks(std::string_view text) {
 
 }  // namespace
 
-bool SetupLog::Open(const std::string& path) {
-  file_.reset(std::fopen(path.c_str(), "w"));
-  return file_ != nullptr;
+bool SetupLog::OpenTemporary(const std::string& folder) {
+  file_.reset();
+  // The temporary folder is shared: a fixed name there could be another user's file or a link
+  // laid for us to follow. mkostemps creates the file itself, exclusively and with mode 0600.
+  std::string name = folder;
+  if (name.empty() || name.back() != '/') name += '/';
+  name += "setup-XXXXXX.log";
+  constexpr int kSuffixLength = 4;  // ".log"
+  const int fd = mkostemps(name.data(), kSuffixLength, O_CLOEXEC);
+  if (fd < 0) return false;
+  file_.reset(fdopen(fd, "w"));
+  if (file_ == nullptr) {
+    close(fd);
+    unlink(name.c_str());
+    return false;
+  }
+  path_ = std::move(name);
+  return true;
 }
 
 void SetupLog::Line(std::string_view text) {
@@ -36,6 +55,7 @@ void SetupLog::Line(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), file_.get());
   std::fputc('\n', file_.get());
   std::fflush(file_.get());
+  if (echo_) echo_(text);
 }
 
 void SetupLog::LogCreatedFile(const std::string& path) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // setup.log: one line per event of the installation, flushed at once, so that an installation
@@ -14,9 +16,14 @@ namespace corvale::setup {
 
 class SetupLog {
  public:
-  // Creates (truncates) the log; false when it cannot be created.
-  bool Open(const std::string& path);
+  // Creates a new log of a name no other file has in folder ("setup-XXXXXX.log"), readable
+  // only by its owner; a file or link already there is never opened. False when it cannot.
+  bool OpenTemporary(const std::string& folder);
   bool IsOpen() const { return file_ != nullptr; }
+  // The file OpenTemporary created.
+  const std::string& path() const { return path_; }
+  // Called with each line as it is written.
+  void SetEcho(std::function<void(std::string_view)> echo) { echo_ = std::move(echo); }
   // Appends text as one line and flushes it.
   void Line(std::string_view text);
   // "Created file (n): path" and "Created folder (n): path", each with its own counter, which
@@ -30,6 +37,8 @@ class SetupLog {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   std::unique_ptr<std::FILE, Closer> file_;
+  std::string path_;
+  std::function<void(std::string_view)> echo_;
   int fileCounter_ = 1;
   int folderCounter_ = 1;
 };

@@ -1,5 +1,6 @@
 #include "setup/silent.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/version.h"
@@ -93,7 +94,12 @@ int RunSilent(const SilentRequest& request, const SetupEnvironment& environment,
     std::string text = "Some items could not be removed, these items may be removed manually.";
     for (const std::string& line : result.unremoved) text += "\r" + line;
     prompter.ShowMessageBox(text, core::MessageKind::Warning, core::MessageButtons::Ok, "");
-    return 1;
+    // A file type never set up is reported, as in the window, but nothing was left behind.
+    const bool leftSomething =
+        std::any_of(result.unremoved.begin(), result.unremoved.end(), [&](const std::string& line) {
+          return line != kAssociationRemovalError || result.associated;
+        });
+    return leftSomething ? 1 : 0;
   }
   const InstallChoices& choices = request.choices;
   if (!ValidateInstallPath(choices.destination, prompter) ||

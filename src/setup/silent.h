@@ -38,7 +38,8 @@ class StreamPrompter final : public core::Prompter {
 };
 
 // Runs the install or the uninstall, as the running program's marker decides. The exit code:
-// 0 on success, 1 on failure, 2 for a wrong command line.
+// 0 on success, 1 on failure, 2 for a wrong command line. An uninstall that only reports the
+// file type of an installation made without it succeeds.
 int RunSilent(const SilentRequest& request, const SetupEnvironment& environment, std::ostream& err);
 
 inline constexpr const char* kSetupUsage =

@@ -201,8 +201,13 @@ void TForm1Cls::BuildDestinationPages() {
     Text1_->setText(folder);
     QTimer::singleShot(0, this, [this, folder] { ShowDirectory(folder); });
   });
-  connect(DriveComboBox1_, &QComboBox::activated, this,
-          [this](int index) { ShowDirectory(DriveComboBox1_->itemData(index).toString()); });
+  // Choosing a drive opens its root in the list, which copies it into the edit as well.
+  connect(DriveComboBox1_, &QComboBox::activated, this, [this](int index) {
+    ShowDirectory(DriveComboBox1_->itemData(index).toString());
+    if (const QListWidgetItem* shown = DirectoryListBox1_->currentItem()) {
+      Text1_->setText(shown->data(Qt::UserRole).toString());
+    }
+  });
 
   QWidget* page2 = NewPage(2, false);
   groupText_ = AddText(

@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kAssociationKey = "Created association:";
+
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 bool IsWithin(const fs::path& path, const fs::path& folder) {
@@ -124,6 +126,12 @@ UninstallResult UninstallSoftware(const std::string& ownFolder, const SetupFolde
   fs::remove(logPath, ec);
   done(UninstallStep::Files);
 
+  // The file type's files lie in folders the installation may have made (the applications and
+  // MIME folders): taken back before the folders, it is reported after them.
+  result.associated = !LookupLogValue(*log, kAssociationKey).empty();
+  const bool associationFailed =
+      RemoveExtensionKey(".mnu", AssociationFolders{folders.dataHome, folders.configHome});
+
   // Inner folders first, so that a folder made inside another does not keep it.
   std::vector<std::string> createdFolders;
   for (int n = 1;; ++n) {
@@ -138,9 +146,7 @@ UninstallResult UninstallSoftware(const std::string& ownFolder, const SetupFolde
   }
   done(UninstallStep::Folders);
 
-  if (RemoveExtensionKey(".mnu", AssociationFolders{folders.dataHome, folders.configHome})) {
-    result.unremoved.push_back("Error removing file association");
-  }
+  if (associationFailed) result.unremoved.emplace_back(kAssociationRemovalError);
   done(UninstallStep::Associations);
   return result;
 }

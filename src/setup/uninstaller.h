@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/foundation/prompter.h"
@@ -21,7 +22,11 @@ struct UninstallHooks {
 struct UninstallResult {
   bool ran = false;                    // false: the log could not be read, nothing removed
   std::vector<std::string> unremoved;  // one line per item that could not be removed
+  bool associated = false;             // the log shows that the file type was set up
 };
+
+// The unremoved line of a file type that could not be taken back (or never was set up).
+inline constexpr std::string_view kAssociationRemovalError = "Error removing file association";
 
 // The uninstaller's folder (with "/") holds setup.log.
 UninstallResult UninstallSoftware(const std::string& ownFolder, const SetupFolders& folders,

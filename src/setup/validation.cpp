@@ -26,12 +26,20 @@ std::size_t CharacterCount(std::string_view utf8) {
   return count;
 }
 
-std::optional<Refusal> CheckInstallPath(std::string_view text) {
+std::string TrimmedEntry(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(kBlanks) - first + 1));
+}
+
+std::optional<Refusal> CheckInstallPath(std::string_view entry) {
+  const std::string text = TrimmedEntry(entry);
   if (text.empty()) return Refusal{"You must enter a path."};
   if (CharacterCount(text) > kMaxInstallPathLength) {
     return Refusal{"The path must be less than 255 characters long."};
   }
-  if (text.find_first_of(kPathCharacters) != std::string_view::npos) {
+  if (text.find_first_of(kPathCharacters) != std::string::npos) {
     return Refusal{"The path cannot contain any of the following characters: " +
                    std::string(kPathCharacters) + "."};
   }
@@ -40,14 +48,18 @@ std::optional<Refusal> CheckInstallPath(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<Refusal> CheckGroupName(std::string_view text, std::string_view systemFolder) {
+std::optional<Refusal> CheckGroupName(std::string_view entry, std::string_view systemFolder) {
+  const std::string text = TrimmedEntry(entry);
   if (text.empty()) return Refusal{"You must enter a group name.", core::MessageKind::Warning};
   const std::size_t limit = 254 - systemFolder.size();
   if (CharacterCount(text) > limit) {
     return Refusal{"A program group name must be less than " + std::to_string(limit) +
                    " characters long."};
   }
-  if (text.find_first_of(kGroupCharacters) != std::string_view::npos) {
+  // Dots alone name no group of its own: "." and ".." are the applications folder and its
+  // parent, and the system drops trailing dots from a name.
+  if (text.find_first_of(kGroupCharacters) != std::string::npos ||
+      text.find_first_not_of('.') == std::string::npos) {
     return Refusal{"A program group name cannot contain any of the following characters: " +
                    std::string(kGroupCharacters) + "."};
   }

@@ -19,6 +19,10 @@ struct Refusal {
 inline constexpr std::string_view kSystemFolder = "/usr";
 inline constexpr std::size_t kMaxInstallPathLength = 255;
 
+// An entry without its surrounding blanks, which the system drops from a path anyway; the
+// checks and the installation both take the entries this way.
+std::string TrimmedEntry(std::string_view text);
+
 // Why a destination is refused, or nothing when it is accepted. Lengths count characters.
 std::optional<Refusal> CheckInstallPath(std::string_view text);
 std::optional<Refusal> CheckGroupName(std::string_view text,

@@ -100,8 +100,8 @@ void TForm1Cls::ShowDirectory(const QString& folder) {
 
 InstallChoices TForm1Cls::Choices() const {
   InstallChoices choices;
-  choices.destination = Text1_->text().toStdString();
-  choices.group = Text2_->text().toStdString();
+  choices.destination = TrimmedEntry(Text1_->text().toStdString());
+  choices.group = TrimmedEntry(Text2_->text().toStdString());
   for (std::size_t i = 0; i < desktopBoxes_.size(); ++i) {
     choices.desktop[i] = desktopBoxes_[i]->isChecked();
   }
@@ -188,7 +188,7 @@ void TForm1Cls::Command3_Click() {
     if (environment_.pump) environment_.pump();
   }
   if (environment_.launchSample) {
-    environment_.launchSample(InstalledSample(Text1_->text().toStdString()));
+    environment_.launchSample(InstalledSample(Choices().destination));
   }
 }
 

@@ -1,6 +1,10 @@
 // The installation run: folders, files, launchers and file type, each logged in order.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <iterator>
+#include <sstream>
+
 #include "setup/installer.h"
 #include "setup/launchers.h"
 #include "setup_fixture.h"
@@ -10,6 +14,22 @@ namespace corvale::setup {
 namespace {
 
 using namespace corvale::testing;
+
+// The lines of the one log a stopped run leaves in TEMP; empty when there is none or more.
+std::vector<std::string> LeftInTemp(const SetupSandbox& sandbox) {
+  std::vector<fs::path> logs;
+  for (const fs::directory_entry& entry : fs::directory_iterator(sandbox.folders().temp)) {
+    logs.push_back(entry.path());
+  }
+  if (logs.size() != 1) return {};
+  std::vector<std::string> lines;
+  std::istringstream text(ReadText(logs[0]));
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
 
 struct InstallRun {
   bool ok = false;
@@ -81,9 +101,13 @@ TEST(InstallTest, LogsEveryStepInOrder) {
                    "Created file (9): " + desktop + "Sample Menu.desktop",
                    "Created file (10): " + group + "Autorun Corvale Software Uninstall.desktop",
                    "Created file (11): " + group + "Autorun Corvale Online.desktop",
+                   // The file type's folders, made by the installation as well.
+                   "Created folder (4): " + sandbox.folders().dataHome + "/mime",
+                   "Created folder (5): " + sandbox.folders().dataHome + "/mime/packages",
                    "Created association: .mnu", "Setup End: TIME"});
-  EXPECT_EQ(TextLines(sandbox.TempLog()), expected);
-  EXPECT_EQ(ReadText(dest + "setup.log"), ReadText(sandbox.TempLog()));
+  EXPECT_EQ(sandbox.LogLines(), expected);
+  EXPECT_EQ(TextLines(dest + "setup.log"), sandbox.LogLines());
+  EXPECT_TRUE(fs::is_empty(sandbox.folders().temp));
   EXPECT_EQ(run.progress, (std::vector<int>{5, 20, 40, 60, 70, 75, 80, 85, 90, 100}));
 
   // The installed copy carries no payload; the files are the payload's, byte for byte.
@@ -101,7 +125,7 @@ TEST(InstallTest, WithoutTheFileTypeThereIsNoAssociationLine) {
   InstallRun run;
   Install(sandbox, Choices(sandbox.root() / "Corvale", false), run);
   ASSERT_TRUE(run.ok);
-  const auto lines = TextLines(sandbox.TempLog());
+  const auto& lines = sandbox.LogLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Created association: .mnu"), 0);
   EXPECT_EQ(lines.back(), "Setup End: TIME");
   EXPECT_FALSE(fs::exists(sandbox.folders().dataHome + "/mime/packages/corvale-menu.xml"));
@@ -115,12 +139,14 @@ TEST(InstallTest, ARelativeDestinationEndsTheLogAndCreatesNothing) {
   EXPECT_FALSE(run.ok);
   EXPECT_EQ(run.prompter.Texts(), std::vector<std::string>{"Invalid installation path entered."});
   EXPECT_EQ(
-      TextLines(sandbox.TempLog()),
+      sandbox.LogLines(),
       (std::vector<std::string>{
           "Setup start: TIME", "Desktop directory detected as: " + sandbox.folders().desktop + "/",
           "Installation Path: Corvale/", "Invalid installation path entered."}));
   EXPECT_TRUE(run.progress.empty());
   EXPECT_TRUE(fs::is_empty(sandbox.folders().applications));
+  // The log of the stopped run stays in TEMP.
+  EXPECT_EQ(LeftInTemp(sandbox), sandbox.LogLines());
 }
 
 // A failing step stops the run there: what was made before stays and is in the log.
@@ -139,9 +165,11 @@ TEST(InstallTest, AFailureStopsTheRunWithItsReport) {
   ASSERT_EQ(second.prompter.shown.size(), 1u);
   EXPECT_EQ(second.prompter.shown[0].kind, core::MessageKind::Error);
   EXPECT_NE(second.prompter.shown[0].text.find("Taken"), std::string::npos);
-  const auto lines = TextLines(sandbox.TempLog());
+  const auto& lines = sandbox.LogLines();
   EXPECT_EQ(lines.back(), "Created folder (1): " + sandbox.folders().applications + "/Taken/");
   EXPECT_EQ(second.progress.back(), 40);
+  // What was made before the stop is listed in the log left in TEMP.
+  EXPECT_EQ(LeftInTemp(sandbox), lines);
 }
 
 TEST(InstallTest, ExistingDesktopFilesAreReplacedAndLinksNotFollowed) {
@@ -168,7 +196,8 @@ TEST(InstallTest, ExtractOnlyWritesBesideTheInstallerAndLogsNothing) {
   const std::string folder = sandbox.installer().parent_path().string() + "/";
   EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"Files extracted to:\r\r" + folder});
   for (const auto& file : ProductFiles()) EXPECT_EQ(FileBytes(folder + file.name), file.content);
-  EXPECT_FALSE(fs::exists(sandbox.TempLog()));
+  EXPECT_TRUE(sandbox.LogLines().empty());
+  EXPECT_TRUE(fs::is_empty(sandbox.folders().temp));
   EXPECT_TRUE(fs::is_empty(sandbox.folders().applications));
 
   // The copy it wrote carries no payload and refuses.
@@ -195,10 +224,11 @@ TEST(InstallTest, InstallingTwiceReplacesEveryFile) {
     EXPECT_EQ(FileBytes(dest / kSetupFileName),
               Concat({TextBytes("setup image"), TextBytes("INSTSTAT")}));
     const auto lines = TextLines(dest / "setup.log");
-    // The destination exists the second time: only the group folder is logged as created.
+    // The destination and the file type's two folders exist the second time: only the group
+    // folder is logged as created.
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with("Created folder ("); }),
-              pass == 0 ? 2 : 1);
+              pass == 0 ? 4 : 1);
     PutFileBytes(dest / kHelpFileName, TextBytes("stale"));
     PutFileBytes(dest / "Empty.txt", TextBytes("stale"));
   }
@@ -225,7 +255,7 @@ TEST(InstallTest, ACraftedPayloadIsRefusedBeforeAnythingIsWritten) {
   EXPECT_NE(run.prompter.shown[0].text.find("not a plain file name"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(dest));
   EXPECT_FALSE(fs::exists(sandbox.root() / "escaped"));
-  EXPECT_EQ(TextLines(sandbox.TempLog()).back(), "Beginning File Extraction, please wait...");
+  EXPECT_EQ(sandbox.LogLines().back(), "Beginning File Extraction, please wait...");
 }
 
 // Installing over the folder the installer came from would replace the running installer.
@@ -240,6 +270,52 @@ TEST(InstallTest, TheInstallerIsNeverReplacedByItsOwnCopy) {
   EXPECT_FALSE(InstallSoftware(Choices(self.parent_path()), environment, prompter, nullptr));
   EXPECT_EQ(prompter.shown.size(), 2u);
   EXPECT_EQ(core::ReadTrailerMarker(self.string()), "INSREADY");
+}
+
+// The log in TEMP has a name of its own, is its owner's only, never goes through a file or
+// link already there, and goes once its copy is in the destination; a run that stopped keeps it.
+TEST(InstallTest, TheLogInTempIsPrivateAndGoesOnceCopied) {
+  SetupSandbox sandbox;
+  const fs::path temp = sandbox.folders().temp;
+  WriteText(sandbox.root() / "victim", "keep");
+  fs::create_symlink(sandbox.root() / "victim", temp / "setup.log");
+  for (const fs::path& destination : {sandbox.root() / "Corvale", fs::path("relative")}) {
+    SCOPED_TRACE(destination);
+    SetupEnvironment environment = sandbox.Environment();
+    std::vector<fs::path> during;
+    fs::perms permissions = fs::perms::unknown;
+    environment.logged = [&](std::string_view) {
+      if (!during.empty()) return;
+      for (const fs::directory_entry& entry : fs::directory_iterator(temp)) {
+        if (entry.path().filename() != "setup.log") during.push_back(entry.path());
+      }
+      if (during.size() == 1) permissions = fs::symlink_status(during[0]).permissions();
+    };
+    ScriptedPrompter prompter;
+    EXPECT_EQ(InstallSoftware(Choices(destination), environment, prompter, nullptr),
+              destination.is_absolute());
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(permissions, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::exists(fs::symlink_status(during[0])), !destination.is_absolute());
+    EXPECT_EQ(ReadText(sandbox.root() / "victim"), "keep");
+    EXPECT_TRUE(fs::is_symlink(temp / "setup.log"));
+    fs::remove(during[0]);
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 1);
+  }
+}
+
+// The log's time reads like the clock labels: the year in four digits, no time-zone name.
+TEST(InstallTest, TheLogTimeHasAFullYearAndNoZone) {
+  const QDateTime before = QDateTime::currentDateTime();
+  const std::string stamp = LocalTimestamp();
+  const QDateTime after = QDateTime::currentDateTime();
+  EXPECT_TRUE(stamp.find(std::to_string(before.date().year())) != std::string::npos ||
+              stamp.find(std::to_string(after.date().year())) != std::string::npos)
+      << stamp;
+  const std::string zone = before.timeZoneAbbreviation().toStdString();
+  if (!zone.empty()) {
+    EXPECT_EQ(stamp.find(zone), std::string::npos) << stamp;
+  }
 }
 
 }  // namespace

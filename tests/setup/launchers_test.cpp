@@ -2,6 +2,10 @@
 #include "setup/launchers.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <optional>
 
 #include "setup/fileassoc.h"
 #include "setup_fixture.h"
@@ -45,12 +49,27 @@ TEST(LaunchersTest, EachKindOfTargetGetsItsEntry) {
           quotedDest +
           "/Autorun Corvale Software Setup\" /U\n"
           "Icon=application-x-executable\nTerminal=false\n");
+  // Documents are opened by their address; "%" is doubled in Exec.
   EXPECT_EQ(LauncherText((dest / kHelpFileName).string(), "Autorun Corvale Help", ""),
-            "[Desktop Entry]\nType=Link\nName=Autorun Corvale Help\nURL=" +
-                FileUrl((dest / kHelpFileName).string()) + "\nIcon=help-browser\n");
-  EXPECT_NE(LauncherText((dest / kOnlineFileName).string(), "Autorun Corvale Online", "")
-                .find("\nType=Link\nName=Autorun Corvale Online\nURL=https://corvale.org/\n"),
-            std::string::npos);
+            "[Desktop Entry]\nType=Application\nName=Autorun Corvale Help\nExec=xdg-open file://" +
+                sandbox.root().string() +
+                "/Autorun%%20Corvale%%208/Autorun%%20Corvale%%20Help.html\nIcon=help-browser\n");
+  // An entry of the installation: its own command, or its link's address opened.
+  const std::vector<std::pair<std::string, std::string>> entries{
+      {"Type=Application\nName=Online\nExec=xdg-open https://corvale.org/\n",
+       "Exec=xdg-open https://corvale.org/\n"},
+      {"Type=Link\nName=Online\nURL=https://corvale.org/a b\n",
+       "Exec=xdg-open \"https://corvale.org/a b\"\n"},
+      {"Type=Link\nName=Online\n", ""},
+  };
+  for (const auto& [entry, exec] : entries) {
+    SCOPED_TRACE(entry);
+    WriteText(dest / kOnlineFileName, "[Desktop Entry]\n" + entry);
+    EXPECT_EQ(LauncherText((dest / kOnlineFileName).string(), "Autorun Corvale Online", ""),
+              exec.empty() ? ""
+                           : "[Desktop Entry]\nType=Application\nName=Autorun Corvale Online\n" +
+                                 exec + "Icon=web-browser\n");
+  }
   EXPECT_EQ(LauncherText((dest / "missing").string(), "Missing", ""), "");
   std::string error;
   EXPECT_TRUE(CreateShortcut((dest / "missing").string(), (dest / "Missing.desktop").string(),
@@ -128,6 +147,98 @@ TEST(LaunchersTest, TheMenuTypeComesAndGoes) {
   EXPECT_EQ(ReadText(sandbox.folders().configHome + "/mimeapps.list"),
             "[Default Applications]\ntext/plain=v.desktop\n");
   EXPECT_TRUE(RemoveExtensionKey(".mnu", folders));
+}
+
+// The removal takes back the defaults file and the MIME database only where nothing else of
+// them is left; what others still use stays.
+TEST(LaunchersTest, RemovalLeavesWhatOthersStillUse) {
+  if (!HaveTool("update-mime-database")) {
+    GTEST_SKIP() << "needs update-mime-database (shared-mime-info)";
+  }
+  struct Case {
+    std::optional<std::string> mimeAppsBefore;  // nothing: the installation makes the file
+    bool otherPackage;
+    std::optional<std::string> mimeAppsAfter;  // nothing: the file is gone
+  };
+  const std::string added = "[Default Applications]\n\n[Added Associations]\nx/y=v.desktop;\n";
+  const std::vector<Case> cases{
+      {std::nullopt, false, std::nullopt},
+      {"[Default Applications]\n", false, std::nullopt},
+      {"# mine\n[Default Applications]\n", false, "# mine\n[Default Applications]\n"},
+      {added, true, added},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mimeAppsBefore.value_or("(none)"));
+    SetupSandbox sandbox;
+    const AssociationFolders folders{sandbox.folders().dataHome, sandbox.folders().configHome};
+    const fs::path mime = fs::path(folders.dataHome) / "mime";
+    const fs::path mimeApps = fs::path(folders.configHome) / "mimeapps.list";
+    if (c.mimeAppsBefore) WriteText(mimeApps, *c.mimeAppsBefore);
+    if (c.otherPackage) {
+      WriteText(mime / "packages/other.xml",
+                "<?xml version=\"1.0\"?>\n<mime-info "
+                "xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                "<mime-type type=\"application/x-other\"><glob pattern=\"*.oth\"/></mime-type>\n"
+                "</mime-info>\n");
+    }
+    std::string error;
+    ASSERT_TRUE(AssociateExtension(".mnu", "/opt/Corvale/Editor", "Menu", folders, error)) << error;
+    ASSERT_TRUE(fs::exists(mime / "mime.cache"));
+
+    EXPECT_FALSE(RemoveExtensionKey(".mnu", folders));
+    EXPECT_EQ(fs::exists(mimeApps), c.mimeAppsAfter.has_value());
+    if (c.mimeAppsAfter) {
+      EXPECT_EQ(ReadText(mimeApps), *c.mimeAppsAfter);
+    }
+    // The folders themselves are the installation's to remove, by its log.
+    EXPECT_TRUE(fs::is_directory(mime / "packages"));
+    std::vector<std::string> database;
+    for (const fs::directory_entry& entry : fs::directory_iterator(mime)) {
+      if (entry.path().filename() != "packages") database.push_back(entry.path().string());
+    }
+    EXPECT_EQ(database.empty(), !c.otherPackage) << ::testing::PrintToString(database);
+    EXPECT_EQ(fs::exists(mime / "application/x-other.xml"), c.otherPackage);
+  }
+}
+
+// The entry the build packs for the home page is the one the tests' payload carries, and one
+// that every desktop can start.
+TEST(LaunchersTest, TheShippedOnlineEntryOpensThePage) {
+  const fs::path entry = fs::path(CORVALE_PAYLOAD_DIR) / kOnlineFileName;
+  if (!fs::exists(entry)) GTEST_SKIP() << "this build packs no installer payload";
+  EXPECT_EQ(FileBytes(entry), ProductFiles().back().content);
+  if (HaveTool("desktop-file-validate")) {
+    const auto check = RunTool("desktop-file-validate", {QString::fromStdString(entry.string())},
+                               QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
+    EXPECT_EQ(check.output, "");
+  }
+}
+
+// With CORVALE_DEBUG set, the group and the shortcut steps say what they work on.
+TEST(LaunchersTest, ShortcutStepsAreTracedWhenAsked) {
+  SetupSandbox sandbox;
+  const std::string group = sandbox.folders().applications + "/Traced/";
+  const std::string target = (sandbox.root() / "help.html").string();
+  WriteText(target, "help");
+  const char* before = std::getenv("CORVALE_DEBUG");
+  const std::string saved = before != nullptr ? before : "";
+  setenv("CORVALE_DEBUG", "1", 1);
+  ::testing::internal::CaptureStderr();
+  std::string error;
+  const bool made = CreateGroupFolder(group, error) &&
+                    CreateShortcut(target, group + "Help.desktop", "Help", "", error);
+  const std::string traced = ::testing::internal::GetCapturedStderr();
+  if (before != nullptr) {
+    setenv("CORVALE_DEBUG", saved.c_str(), 1);
+  } else {
+    unsetenv("CORVALE_DEBUG");
+  }
+  EXPECT_TRUE(made) << error;
+  EXPECT_EQ(traced, "**** FolderLoc: " + group + " ****\n" +
+                        "**** Starting Create Shortcut ****\n" + "**** TargetPath: " + target +
+                        " ****\n" + "**** LinkPath: " + group + "Help.desktop ****\n" +
+                        "**** Description: Help ****\n");
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ TEST(SetupRulesTest, InstallPathChecks) {
       {"", "You must enter a path."},
       {"opt/Corvale", "Invalid installation path entered."},
       {"C:\\Program Files", "Invalid installation path entered."},
+      // Surrounding blanks are no part of the path.
+      {" \t/opt/Autorun Corvale 8  ", std::nullopt},
+      {" " + deep + " ", std::nullopt},
+      {"   ", "You must enter a path."},
   };
   // 254 "ü" after the root: 255 characters in 509 bytes still pass.
   std::string umlauts = "/";
@@ -63,6 +67,14 @@ TEST(SetupRulesTest, GroupNameChecks) {
       {std::string(251, 'g'), "A program group name must be less than 250 characters long."},
       {"", "You must enter a group name.", MessageKind::Warning},
       {"Tools: Menus", kGroupChars},
+      {"  Games ", std::nullopt},
+      {"  ", "You must enter a group name.", MessageKind::Warning},
+      // Dots alone name the applications folder, its parent or nothing of its own.
+      {".", kGroupChars},
+      {"..", kGroupChars},
+      {" ... ", kGroupChars},
+      {".Games", std::nullopt},
+      {"v1.0", std::nullopt},
   };
   for (const char c : std::string("\\/:*?\"'<>|")) {
     cases.push_back({"Group" + std::string(1, c), kGroupChars});

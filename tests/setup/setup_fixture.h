@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,20 +48,24 @@ inline std::vector<std::string> TextLines(const fs::path& path) {
 // The payload's four files, small and real: two programs (scripts), the help page and the
 // link to the home page.
 inline std::vector<core::PayloadFile> ProductFiles() {
-  return {
-      {setup::kEditorFileName, TextBytes("#!/bin/sh\necho editor \"$@\"\n")},
-      {setup::kSampleFileName, TextBytes("#!/bin/sh\necho sample\n")},
-      {setup::kHelpFileName, TextBytes("<html><body>help</body></html>\n")},
-      {setup::kOnlineFileName, TextBytes("[Desktop Entry]\nType=Link\nName=Autorun Corvale Online\n"
-                                         "URL=https://corvale.org/\n")}};
+  return {{setup::kEditorFileName, TextBytes("#!/bin/sh\necho editor \"$@\"\n")},
+          {setup::kSampleFileName, TextBytes("#!/bin/sh\necho sample\n")},
+          {setup::kHelpFileName, TextBytes("<html><body>help</body></html>\n")},
+          {setup::kOnlineFileName,
+           TextBytes("[Desktop Entry]\nType=Application\nName=Autorun Corvale Online\n"
+                     "Exec=xdg-open https://corvale.org/\nIcon=web-browser\n")}};
 }
+
+// How a sandbox's home starts: with the folders a desktop session makes, or empty.
+enum class Home { Prepared, Empty };
 
 // A sandbox for one installation: a home with its XDG folders, a TEMP folder, and an
 // installer made of programImage + the product's payload in its own folder.
 class SetupSandbox {
  public:
   explicit SetupSandbox(const std::vector<std::uint8_t>& programImage = TextBytes("setup image"),
-                        const std::vector<core::PayloadFile>& files = ProductFiles()) {
+                        const std::vector<core::PayloadFile>& files = ProductFiles(),
+                        Home start = Home::Prepared) {
     const fs::path home = root() / "home";
     folders_.home = home.string();
     folders_.programFiles = (home / ".local/opt").string();
@@ -69,9 +74,13 @@ class SetupSandbox {
     folders_.applications = folders_.dataHome + "/applications";
     folders_.desktop = (home / "Desktop").string();
     folders_.temp = (root() / "tmp").string();
-    for (const std::string& folder :
-         {folders_.applications, folders_.desktop, folders_.temp, folders_.configHome}) {
-      fs::create_directories(folder);
+    fs::create_directories(home);
+    fs::create_directories(folders_.temp);
+    if (start == Home::Prepared) {
+      for (const std::string& folder :
+           {folders_.applications, folders_.desktop, folders_.configHome}) {
+        fs::create_directories(folder);
+      }
     }
     fs::create_directories(root() / "download");
     const auto payload = core::BuildPayload(programImage, setup::kSetupFileName, files);
@@ -82,10 +91,13 @@ class SetupSandbox {
   const fs::path& root() const { return scratch_.path(); }
   fs::path installer() const { return root() / "download" / "corvale-installer"; }
   const setup::SetupFolders& folders() const { return folders_; }
-  fs::path TempLog() const { return fs::path(folders_.temp) / "setup.log"; }
+  // The lines the run with the last Environment() wrote to its log.
+  const std::vector<std::string>& LogLines() const { return *logLines_; }
 
   setup::SetupEnvironment Environment() const {
-    return {installer().string(), folders_, [] { return std::string("TIME"); }};
+    logLines_ = std::make_shared<std::vector<std::string>>();
+    return {installer().string(), folders_, [] { return std::string("TIME"); },
+            [lines = logLines_](std::string_view line) { lines->emplace_back(line); }};
   }
 
   // The environment a child program or tool gets: this sandbox's home and XDG folders.
@@ -103,6 +115,8 @@ class SetupSandbox {
  private:
   ScratchFolder scratch_;
   setup::SetupFolders folders_;
+  mutable std::shared_ptr<std::vector<std::string>> logLines_ =
+      std::make_shared<std::vector<std::string>>();
 };
 
 struct ProgramRun {

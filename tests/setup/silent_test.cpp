@@ -59,7 +59,45 @@ TEST(SilentTest, RefusedEntriesArePrintedAndFail) {
   EXPECT_EQ(err.str(),
             "Autorun Corvale Software Setup: A program group name cannot contain any of the "
             "following characters: \\/:*?\"'<>|.\n");
-  EXPECT_FALSE(fs::exists(sandbox.TempLog()));
+  EXPECT_TRUE(fs::is_empty(sandbox.folders().temp));
+}
+
+// Blanks around --dest and --group are dropped as in the window; an unattended removal fails
+// only for what the installation left behind: a file type never set up is reported, no more.
+TEST(SilentTest, UnattendedRunsTakeTheEntriesAsTheWindowDoes) {
+  struct Case {
+    bool associate;
+    bool packageGone;  // the file type's package deleted by hand meanwhile
+    int exitCode;
+  };
+  for (const Case& c : {Case{true, false, 0}, Case{false, false, 0}, Case{true, true, 1}}) {
+    SCOPED_TRACE(::testing::Message() << c.associate << c.packageGone);
+    SetupSandbox sandbox;
+    const fs::path dest = sandbox.root() / "Corvale";
+    std::vector<std::string> args{"--silent", "--dest", "  " + dest.string() + "  ", "--group",
+                                  " Menus "};
+    if (!c.associate) args.emplace_back("--no-association");
+    std::ostringstream installErrors;
+    ASSERT_EQ(RunSilent(ParseSetupArguments(args, sandbox.folders()), sandbox.Environment(),
+                        installErrors),
+              0)
+        << installErrors.str();
+    EXPECT_TRUE(fs::exists(sandbox.folders().applications + "/Menus/Sample Menu.desktop"));
+    if (c.packageGone) fs::remove(sandbox.folders().dataHome + "/mime/packages/corvale-menu.xml");
+
+    SetupEnvironment installed = sandbox.Environment();
+    installed.executable = (dest / kSetupFileName).string();
+    std::ostringstream err;
+    EXPECT_EQ(RunSilent(ParseSetupArguments({"--silent", "/U"}, sandbox.folders()), installed, err),
+              c.exitCode);
+    EXPECT_EQ(err.str(), c.exitCode == 0 && c.associate
+                             ? ""
+                             : "Autorun Corvale Software Setup: Some items could not be removed, "
+                               "these items may be removed manually.\nError removing file "
+                               "association\n");
+    EXPECT_FALSE(fs::exists(dest));
+    EXPECT_FALSE(fs::exists(sandbox.folders().applications + "/Menus"));
+  }
 }
 
 // The real program with a real payload, in a home of its own.
@@ -78,6 +116,7 @@ TEST(SilentTest, InstallsAndUninstallsInASandbox) {
                                      env);
   ASSERT_EQ(install.exitCode, 0) << install.errors;
   EXPECT_EQ(install.errors, "");
+  EXPECT_TRUE(fs::is_empty(sandbox.folders().temp));
   const fs::path log = dest / "setup.log";
   const auto files = Logged(log, "Created file (");
   ASSERT_EQ(files.size(), 13u);  // 5 extracted, 5 launchers, 3 desktop copies

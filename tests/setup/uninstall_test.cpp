@@ -1,6 +1,8 @@
 // Removal by the log: only what it lists, never through a link, every failure reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "setup/fileassoc.h"
 #include "setup/installer.h"
 #include "setup/uninstaller.h"
@@ -42,8 +44,8 @@ TEST(UninstallTest, RemovesWhatTheLogListsAndReportsWhatRemains) {
   ASSERT_TRUE(InstallSoftware(choices, sandbox.Environment(), prompter, nullptr));
   const auto files = LoggedPaths(dest / "setup.log", "Created file (");
   const auto folders = LoggedPaths(dest / "setup.log", "Created folder (");
-  ASSERT_EQ(files.size(), 12u);  // 5 extracted, 5 launchers, 2 desktop copies
-  ASSERT_EQ(folders.size(), 3u);
+  ASSERT_EQ(files.size(), 12u);   // 5 extracted, 5 launchers, 2 desktop copies
+  ASSERT_EQ(folders.size(), 5u);  // Apps, Apps/Corvale, the group, mime, mime/packages
   for (const auto& file : files) EXPECT_TRUE(fs::exists(file)) << file;
 
   // The editor's settings go with it; a file the user added to the group stays.
@@ -119,6 +121,58 @@ TEST(UninstallTest, LinksAreRemovedNeverFollowed) {
       (std::vector<std::string>{"Error Deleting File: \"" + (dest / "sub/precious").string() + "\"",
                                 "Error Removing Folder: \"" + (dest / "sub").string() + "\"",
                                 "Error removing file association"}));
+}
+
+// Every folder the installation makes is in its log: from a home that held nothing, the
+// removal leaves nothing, the file type's database and the defaults file included.
+TEST(UninstallTest, AnInstallationIntoAnEmptyHomeIsTakenBackWhole) {
+  SetupSandbox sandbox(TextBytes("setup image"), ProductFiles(), Home::Empty);
+  const fs::path home = sandbox.folders().home;
+  InstallChoices choices;
+  choices.destination = sandbox.folders().programFiles + "/Autorun Corvale 8";
+  choices.group = "Autorun Corvale";
+  choices.desktop = {true, true, true, false, true};
+  ScriptedPrompter prompter;
+  ASSERT_TRUE(InstallSoftware(choices, sandbox.Environment(), prompter, nullptr))
+      << ::testing::PrintToString(prompter.Texts());
+  for (const char* made :
+       {"Desktop/Sample Menu.desktop", ".local/share/mime/mime.cache",
+        ".local/share/applications/corvale-menu-editor.desktop", ".config/mimeapps.list"}) {
+    EXPECT_TRUE(fs::exists(home / made)) << made;
+  }
+
+  Removal removal;
+  Uninstall(sandbox, choices.destination + "/", removal);
+  EXPECT_TRUE(removal.result.unremoved.empty())
+      << ::testing::PrintToString(removal.result.unremoved);
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home)) {
+    left.push_back(entry.path().string());
+  }
+  EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+}
+
+// Blanks around the entries are dropped before anything is made, so that the removal finds
+// the folders the log names.
+TEST(UninstallTest, BlanksAroundTheEntriesAreDropped) {
+  SetupSandbox sandbox;
+  const std::string dest = (sandbox.root() / "Corvale").string();
+  InstallChoices choices;
+  choices.destination = "  " + dest + " \t";
+  choices.group = "  Menus ";
+  ScriptedPrompter prompter;
+  ASSERT_TRUE(InstallSoftware(choices, sandbox.Environment(), prompter, nullptr))
+      << ::testing::PrintToString(prompter.Texts());
+  const auto log = TextLines(dest + "/setup.log");
+  EXPECT_NE(std::find(log.begin(), log.end(), "Installation Path: " + dest + "/"), log.end());
+  EXPECT_TRUE(fs::exists(sandbox.folders().applications + "/Menus/Sample Menu.desktop"));
+
+  Removal removal;
+  Uninstall(sandbox, dest + "/", removal);
+  EXPECT_TRUE(removal.result.unremoved.empty())
+      << ::testing::PrintToString(removal.result.unremoved);
+  EXPECT_FALSE(fs::exists(dest));
+  EXPECT_FALSE(fs::exists(sandbox.folders().applications + "/Menus"));
 }
 
 TEST(UninstallTest, WithoutItsLogNothingIsRemoved) {

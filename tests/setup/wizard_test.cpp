@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,8 +90,9 @@ TEST_F(WizardTest, PagesCheckTheirEntriesBothWays) {
             (std::vector<std::string>{
                 "You must enter a path.",
                 "The path cannot contain any of the following characters: *?\"'<>|."}));
+  // Blanks around the entry are dropped.
   const std::string dest = (sandbox.root() / "Corvale").string();
-  Find<QLineEdit>(w, "Text1")->setText(QString::fromStdString(dest));
+  Find<QLineEdit>(w, "Text1")->setText(QString::fromStdString("  " + dest + " "));
   Click(w, "Command2000");
   EXPECT_EQ(Title(w), "Where would you like  Autorun Corvale to appear on the Start Menu?");
 
@@ -137,6 +140,21 @@ TEST_F(WizardTest, PagesCheckTheirEntriesBothWays) {
   EXPECT_EQ(launched, std::vector<std::string>{dest + "/Sample Menu"});
   Click(w, "Command1");
   EXPECT_FALSE(w.isVisible());
+}
+
+// Choosing a drive opens its root in the folder list and copies it into the edit.
+TEST_F(WizardTest, ChoosingADriveCopiesItsFolderIntoTheEdit) {
+  auto window = Open(sandbox.installer().string());
+  const QWidget& w = *window;
+  Click(w, "Command2000");
+  QComboBox* drives = Find<QComboBox>(w, "DriveComboBox1");
+  const int root = drives->findData(QDir::rootPath());
+  ASSERT_GE(root, 0);
+  EXPECT_NE(Find<QLineEdit>(w, "Text1")->text(), QDir::rootPath());
+  emit drives->activated(root);
+  EXPECT_EQ(Find<QLineEdit>(w, "Text1")->text(), QDir::rootPath());
+  EXPECT_EQ(Find<QListWidget>(w, "DirectoryListBox1")->currentItem()->data(Qt::UserRole),
+            QDir::rootPath());
 }
 
 TEST_F(WizardTest, TheInstalledCopyAsksAndThenRemoves) {
