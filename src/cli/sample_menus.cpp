@@ -106,6 +106,22 @@ void Add(core::TZVMenu& menu, core::TZVButton object) {
   menu.Object(menu.objectCount) = std::move(object);
 }
 
+// The blue panel of the main menus, of the given size, title and accessory box.
+MenuCanvas BluePanel(QSize size, const QString& title, QRect accessoryBox) {
+  PanelLook look;
+  look.size = size;
+  look.radius = 40;
+  look.top = QColor(32, 52, 104);
+  look.bottom = QColor(16, 112, 128);
+  look.border = QColor(168, 216, 234);
+  look.seeThrough = SeeThroughColour();
+  look.title = title;
+  look.titleColour = Qt::white;
+  look.accessoryBox = accessoryBox;
+  look.accessoryColour = QColor(14, 40, 70);
+  return {PanelBackground(look), look.accessoryBox, look.accessoryColour};
+}
+
 // Settings both menus share: title, see-through colour, accessory area, clock.
 core::TZVMenu NewMenu(const MenuCanvas& canvas, const std::string& title,
                       const std::string& defaultText) {
@@ -131,18 +147,8 @@ core::TZVMenu NewMenu(const MenuCanvas& canvas, const std::string& title,
 }  // namespace
 
 core::TZVMenu MakeMainMenu() {
-  PanelLook look;
-  look.size = QSize(600, 420);
-  look.radius = 40;
-  look.top = QColor(32, 52, 104);
-  look.bottom = QColor(16, 112, 128);
-  look.border = QColor(168, 216, 234);
-  look.seeThrough = SeeThroughColour();
-  look.title = "Corvale Sample Menu";
-  look.titleColour = Qt::white;
-  look.accessoryBox = QRect(300, 262, 260, 96);
-  look.accessoryColour = QColor(14, 40, 70);
-  const MenuCanvas canvas{PanelBackground(look), look.accessoryBox, look.accessoryColour};
+  const MenuCanvas canvas =
+      BluePanel(QSize(600, 420), "Corvale Sample Menu", QRect(300, 262, 260, 96));
 
   core::TZVMenu menu = NewMenu(canvas, "Corvale Sample", "Point at a button to read what it does.");
   const QRect arrowRect(248, 292, 40, 40);
@@ -246,18 +252,7 @@ core::TZVMenu MakeSubMenu() {
 }
 
 core::TZVMenu MakeInstalledMenu() {
-  PanelLook look;
-  look.size = QSize(520, 360);
-  look.radius = 40;
-  look.top = QColor(32, 52, 104);
-  look.bottom = QColor(16, 112, 128);
-  look.border = QColor(168, 216, 234);
-  look.seeThrough = SeeThroughColour();
-  look.title = "Autorun Corvale";
-  look.titleColour = Qt::white;
-  look.accessoryBox = QRect(280, 92, 200, 150);
-  look.accessoryColour = QColor(14, 40, 70);
-  const MenuCanvas canvas{PanelBackground(look), look.accessoryBox, look.accessoryColour};
+  const MenuCanvas canvas = BluePanel(QSize(520, 360), "Autorun Corvale", QRect(280, 92, 200, 150));
 
   core::TZVMenu menu =
       NewMenu(canvas, "Autorun Corvale Sample", "Point at a button to read what it does.");
