@@ -37,8 +37,9 @@ ShapeRenderer::ShapeRenderer(const TZVButton& button, TBmpArray& grid)
 
 const ShapeRenderer::Rgb& ShapeRenderer::RowFill(std::int32_t y) {
   if (y != rowFillY_) {
-    // The gradient factor is single precision, as the row colours always were.
-    const auto g = static_cast<float>(y * (1.0 / height_));
+    // The gradient factor is single precision, as the row colours always were; the mix
+    // itself is double, or halves like 8.5 at height 20, row 3 round to the wrong level.
+    const double g = static_cast<float>(y * (1.0 / height_));
     rowFill_.red = RoundHalfEven((1 - g) * fill_.red + g * gradient_.red);
     rowFill_.green = RoundHalfEven((1 - g) * fill_.green + g * gradient_.green);
     rowFill_.blue = RoundHalfEven((1 - g) * fill_.blue + g * gradient_.blue);

@@ -117,6 +117,10 @@ TEST_P(ShapePixel, HasTheDrawnColourAndOpacity) {
 
 const Shape kSquare{};
 const Shape kGradient{.width = 100, .height = 100, .fillStyle = 2, .fill = kWhite};
+// Rows whose mix lands on an exact half only when 1 - g is kept in single precision.
+const Shape kGradientRed10{.height = 20, .fillStyle = 2, .fill = 0x00000A};
+const Shape kGradientMixed{.height = 20, .fillStyle = 2, .fill = 0xC86432, .gradient = 0x0A0A00};
+const Shape kGradientGrey22{.height = 22, .fillStyle = 2, .fill = 0xC8C8C8, .gradient = kWhite};
 const Shape kCircle41{.width = 41, .height = 41, .type = 5, .thickness = 0};
 const Shape kCircle43{.width = 43, .height = 43, .type = 5, .thickness = 0};
 const Shape kOval{.width = 200, .height = 100, .type = 6, .thickness = 2};
@@ -135,6 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"GradientRow50", kGradient, 50, 50, {128, 128, 128, 255}},
         PixelCase{"GradientRow2", kGradient, 50, 2, {250, 250, 250, 255}},
         PixelCase{"GradientRow97", kGradient, 50, 97, {8, 8, 8, 255}},
+        PixelCase{"GradientRed10Row3", kGradientRed10, 5, 3, {8, 0, 0, 255}},
+        PixelCase{"GradientRed10Row7", kGradientRed10, 5, 7, {7, 0, 0, 255}},
+        PixelCase{"GradientMixedRow3", kGradientMixed, 5, 3, {42, 86, 171, 255}},
+        PixelCase{"GradientMixedRow7", kGradientMixed, 5, 7, {33, 69, 134, 255}},
+        PixelCase{"GradientGrey22Row5", kGradientGrey22, 5, 5, {213, 213, 213, 255}},
+        PixelCase{"GradientGrey22Row9", kGradientGrey22, 5, 9, {222, 222, 222, 255}},
         // Circles: radius 20.5 around (20, 20) and 21.5 around (22, 22); at distance
         // radius - 0.5 the coverage gives Round(127.5) = 128.
         PixelCase{"Circle41Top", kCircle41, 20, 0, {255, 0, 0, 128}},
