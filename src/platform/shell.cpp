@@ -1,6 +1,5 @@
 #include "platform/shell.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -14,6 +13,7 @@
 
 #include "platform/defaultapps.h"
 #include "platform/desktopapps_internal.h"
+#include "platform/programstart_internal.h"
 
 extern char** environ;
 
@@ -31,19 +31,6 @@ void ForgetReaped(pid_t pid) {
   reapedChildren.erase(pid);
 }
 
-// An ELF header or "#!": a program rather than a document.
-bool StartsLikeProgram(const std::string& hostPath) {
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char head[4] = {};
-  const ssize_t got = ::read(fd, head, sizeof head);
-  ::close(fd);
-  if (got >= 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F') {
-    return true;
-  }
-  return got >= 2 && head[0] == '#' && head[1] == '!';
-}
-
 int CodeOfErrno(int error) {
   switch (error) {
     case ENOENT:
@@ -59,11 +46,13 @@ int CodeOfErrno(int error) {
   }
 }
 
-LaunchResult SpawnProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& workingFolder) {
+// start: the file to execute and the words before the program's own arguments.
+LaunchResult SpawnProgram(const std::vector<std::string>& start,
+                          const std::vector<std::string>& args, const std::string& workingFolder) {
+  const std::string& program = start.front();
   std::vector<char*> argv;
-  argv.reserve(args.size() + 2);
-  argv.push_back(const_cast<char*>(program.c_str()));
+  argv.reserve(start.size() + args.size() + 1);
+  for (const auto& word : start) argv.push_back(const_cast<char*>(word.c_str()));
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
@@ -180,10 +169,13 @@ LaunchResult ShellExecute(std::string_view verb, const std::string& target,
   const bool folder = S_ISDIR(info.st_mode);
   if (verb == "explore" && !folder) return {kLaunchNoAssociation, 0};
 
-  if (!folder && S_ISREG(info.st_mode) && StartsLikeProgram(path.string())) {
-    // A program without the right to run it is refused rather than opened as a document.
-    if (::access(path.c_str(), X_OK) != 0) return {kLaunchAccessDenied, 0};
-    return SpawnProgram(path.string(), args, workingFolder);
+  if (!folder && S_ISREG(info.st_mode)) {
+    const detail::ProgramStart start = detail::HowToStart(path.string());
+    // A program that cannot run here is refused rather than opened as a document.
+    if (start.form == detail::ProgramForm::Refused) return {kLaunchAccessDenied, 0};
+    if (start.form == detail::ProgramForm::Program) {
+      return SpawnProgram(start.argv, args, workingFolder);
+    }
   }
   detail::GCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
   if (!uri) return {kLaunchFileNotFound, 0};

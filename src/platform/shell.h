@@ -32,8 +32,11 @@ struct LaunchResult {
 // args the program's arguments, already split (a document's application gets the document
 // only); workingFolder a host folder or empty (keep ours).
 // - a program file (ELF or "#!" script, told by its first bytes: discs written on Windows mark
-//   every file executable) starts directly, no shell, in workingFolder; without the execute
-//   right it is refused (kLaunchAccessDenied);
+//   every file executable; or a ".sh" file) starts directly, no shell, in workingFolder, with
+//   args as they are. Discs and sticks often carry no execute rights: without the right an ELF
+//   program starts through the dynamic loader it names, a script through its interpreter, a
+//   ".sh" file without "#!" through /bin/sh; an ELF program no loader here can run is refused
+//   (kLaunchAccessDenied);
 // - a folder ("explore", or any folder) opens with the default application of inode/directory;
 // - a document opens with the default application of its MIME type;
 // - an address opens with the default handler of x-scheme-handler/<scheme>.

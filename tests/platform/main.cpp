@@ -90,7 +90,15 @@ void CreatePlatformSandbox() {
 
 void RemovePlatformSandbox() {
   std::error_code ec;
-  if (!sandbox.root.empty()) fs::remove_all(sandbox.root, ec);
+  if (sandbox.root.empty()) return;
+  // Stick-like folders are read-only: their entries can go only once they are writable again.
+  for (fs::recursive_directory_iterator it(sandbox.root, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->is_directory(ec) && !it->is_symlink(ec)) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+  }
+  fs::remove_all(sandbox.root, ec);
 }
 
 std::string HandlerLog(const std::string& handler) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "elfcopies.h"
 #include "platform/defaultapps.h"
 #include "sandbox.h"
 
@@ -15,6 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FreshFolder;
 using testing::HandlerLog;
+using testing::InterpreterSegment;
+using testing::PatchedProbe;
 using testing::PlatformSandbox;
 using testing::ReadFile;
 using testing::WaitFor;
@@ -96,7 +99,6 @@ TEST(ShellExecute, OpensDocumentsFoldersAndAddressesWithTheDefaultApplications) 
 TEST(ShellExecute, ReportsTheDesignedFailureCodes) {
   const fs::path disc = FreshFolder("failures");
   WriteFile(disc / "manual.pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\n");
-  WriteFile(disc / "tool.sh", "#!/bin/sh\nexit 0\n");  // a program without the right to run
   WriteFile(disc / "data.bin", std::string("\x7f"
                                            "ELF\x02\x01\x01",
                                            7) +
@@ -113,7 +115,6 @@ TEST(ShellExecute, ReportsTheDesignedFailureCodes) {
       {(disc / "manual.pdf").string(), "open", "", kLaunchNoAssociation},
       {"ftp://files.example.com/", "open", "", kLaunchNoAssociation},
       {(disc / "manual.pdf").string(), "explore", "", kLaunchNoAssociation},
-      {(disc / "tool.sh").string(), "open", "", kLaunchAccessDenied},
       {(disc / "data.bin").string(), "open", "", kLaunchAccessDenied},
       {(disc / "manual.pdf").string(), "open", (disc / "no such folder").string(),
        kLaunchPathNotFound},
@@ -124,6 +125,71 @@ TEST(ShellExecute, ReportsTheDesignedFailureCodes) {
         ShellExecute(c.verb, c.target, {}, c.workingFolder, ShowState::Hidden);
     EXPECT_EQ(result.code, c.code);
     EXPECT_EQ(result.pid, 0);
+  }
+}
+
+// A stick-like folder: files read-only, no execute right anywhere, the folder itself too.
+void MakeReadOnly(const fs::path& stick) {
+  for (const auto& entry : fs::directory_iterator(stick)) {
+    fs::permissions(entry.path(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  fs::permissions(stick, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+}
+
+// Writes down its working folder and argument vector as the probe does.
+const char* kRecordArguments = "printf '%s\\n' \"$(pwd)\" \"$0\" \"$@\" > argv.txt\n";
+
+TEST(ShellExecute, StartsProgramsOffAStickWithoutExecuteRights) {
+  const fs::path stick = FreshFolder("stick");
+  fs::copy_file(CORVALE_ARGV_PROBE, stick / "Setup");
+  WriteFile(stick / "start", std::string("#!/bin/sh\n") + kRecordArguments);
+  // One argument after the interpreter, as the kernel passes it: -e stops at "false".
+  WriteFile(stick / "strict",
+            std::string("#! /bin/sh -e \n") + kRecordArguments + "false\necho after >> argv.txt\n");
+  WriteFile(stick / "INSTALL.SH", kRecordArguments);  // no "#!": the shell's own rule
+  MakeReadOnly(stick);
+  const std::vector<std::string> args{"two words", "-x", "quote\"d", ""};
+  for (const char* name : {"Setup", "start", "strict", "INSTALL.SH"}) {
+    SCOPED_TRACE(name);
+    const fs::path work = FreshFolder("work");
+    const std::string program = (stick / name).string();
+    const LaunchResult result =
+        ShellExecute("open", program, args, work.string(), ShowState::Normal);
+    ASSERT_EQ(result.code, kLaunchOk);
+    ASSERT_GT(result.pid, 0);
+    ASSERT_TRUE(WaitFor([&] { return !ProcessRunning(result.pid); }));
+    // The same vector a program with the execute right gets: itself, then the arguments.
+    EXPECT_EQ(ReadFile(work / "argv.txt"),
+              work.string() + "\n" + program + "\ntwo words\n-x\nquote\"d\n\n");
+  }
+}
+
+TEST(ShellExecute, RefusesElfProgramsNoLoaderHereCanRun) {
+  const fs::path stick = FreshFolder("foreign");
+  // Built for another machine: this system's loader is not its loader.
+  PatchedProbe(stick / "arm",
+               [](std::string&, ElfW(Ehdr) & header, ElfW(Phdr)*) { header.e_machine = EM_ARM; });
+  // Names a loader that is not there.
+  PatchedProbe(stick / "lost loader", [](std::string& bytes, ElfW(Ehdr) & header, ElfW(Phdr) * s) {
+    const ElfW(Phdr)* interp = InterpreterSegment(header, s);
+    ASSERT_NE(interp, nullptr);
+    bytes[interp->p_offset + interp->p_filesz - 2] = 'X';
+  });
+  // No loader at all (static): only the kernel could start it, and it may not.
+  PatchedProbe(stick / "static", [](std::string&, ElfW(Ehdr) & header, ElfW(Phdr) * s) {
+    ElfW(Phdr)* interp = InterpreterSegment(header, s);
+    ASSERT_NE(interp, nullptr);
+    interp->p_type = PT_NULL;
+  });
+  MakeReadOnly(stick);
+  for (const char* name : {"arm", "lost loader", "static"}) {
+    const LaunchResult result =
+        ShellExecute("open", (stick / name).string(), {}, "", ShowState::Normal);
+    EXPECT_EQ(result.code, kLaunchAccessDenied) << name;
+    EXPECT_EQ(result.pid, 0) << name;
   }
 }
 
