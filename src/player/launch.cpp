@@ -1,7 +1,6 @@
 #include <QApplication>
 
 #include "core/foundation/cp1252.h"
-#include "core/player/commandline.h"
 #include "core/player/launchplan.h"
 #include "core/player/soundfiles.h"
 #include "platform/defaultapps.h"
@@ -148,9 +147,7 @@ void TfrmMenuCls::LaunchButton(int n) {
     } else if (!shell.hostDocument.empty()) {
       arguments.push_back(shell.hostDocument.string());
     } else {
-      for (const std::string& argument : core::SplitCommandLine(shell.arguments)) {
-        arguments.push_back(core::Cp1252ToUtf8(argument));
-      }
+      arguments = shell.hostArguments;
     }
     platform::LaunchResult result;
     if (environment_.shellExecute) {

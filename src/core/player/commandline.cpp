@@ -1,5 +1,7 @@
 #include "core/player/commandline.h"
 
+#include "core/foundation/cp1252.h"
+
 namespace corvale::core {
 
 std::vector<std::string> SplitCommandLine(std::string_view text) {
@@ -52,6 +54,16 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
     ++i;
   }
   if (inArgument) args.push_back(current);
+  return args;
+}
+
+std::vector<std::string> HostArguments(std::string_view text, const DriveTable& drives) {
+  std::vector<std::string> args;
+  for (const std::string& arg : SplitCommandLine(text)) {
+    const bool drivePath = arg.size() >= 3 && drives.IsSet(arg[0]) && arg[1] == ':' &&
+                           (arg[2] == '\\' || arg[2] == '/');
+    args.push_back(drivePath ? drives.ToHostPath(arg).string() : Cp1252ToUtf8(arg));
+  }
   return args;
 }
 

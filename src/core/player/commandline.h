@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/player/drivemap.h"
+
 // A button's argument text as a Windows program would receive it.
 namespace corvale::core {
 
@@ -17,5 +19,12 @@ namespace corvale::core {
 // - "" on its own gives an empty argument.
 // Bytes are kept as they are (Windows-1252 in, Windows-1252 out).
 std::vector<std::string> SplitCommandLine(std::string_view text);
+
+// The arguments a Linux program gets from an argument text: split as above and in UTF-8. A
+// Windows drive path means nothing to a Linux program, so an argument that begins with a
+// letter of the drive table and ":\" or ":/" ("%CD%:\data" once the drive is put in) becomes
+// the host path of that drive path, names matched without regard to case as for targets;
+// every other argument stays as typed.
+std::vector<std::string> HostArguments(std::string_view text, const DriveTable& drives);
 
 }  // namespace corvale::core

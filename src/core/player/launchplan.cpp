@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/foundation/cp1252.h"
+#include "core/player/commandline.h"
 #include "core/player/soundfiles.h"
 
 namespace corvale::core {
@@ -192,6 +193,7 @@ LaunchRequest InterpretCommand(const TZVButton& button, const LaunchContext& con
                                                                                     : kShowNormal;
   shell.trackRestore = button.restoreOnClose == -1 && !noRestore;
   shell.arguments = arguments;
+  shell.hostArguments = HostArguments(arguments, drives);
   shell.workingFolder = workingFolder;
   if (targetIsProgram) {
     shell.hostTarget = fs::path(target);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/formats/menu.h"
 #include "core/foundation/prompter.h"
@@ -91,8 +92,9 @@ struct ShellRequest {
   std::filesystem::path hostTarget;  // what the platform opens: host path of a file, folder
                                      // or program; for an address the address (UTF-8)
   bool targetIsAddress = false;      // web or mail address: hostTarget is not a path
-  std::string arguments;             // argument text (Windows-1252), split with SplitCommandLine
-  std::string workingFolder;         // Windows form ("" for none); a program's folder in host form
+  std::string arguments;             // argument text (Windows-1252)
+  std::vector<std::string> hostArguments;  // what the program gets: HostArguments(arguments)
+  std::string workingFolder;  // Windows form ("" for none); a program's folder in host form
   std::filesystem::path hostWorkingFolder;  // empty for none
   int showState = kShowHidden;
   bool trackRestore = false;  // restoreOnClose -1 and not a mail or folder target

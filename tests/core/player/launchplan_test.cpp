@@ -132,6 +132,26 @@ TEST_F(LaunchPlan, ArgumentQuoting) {
   }
 }
 
+TEST_F(LaunchPlan, DrivePathArgumentsReachTheProgramAsHostPaths) {
+  disc.File("tool");
+  disc.Folder("Data/Sub");
+  const std::string data = (disc.Root() / "Data").string();
+  struct Case {
+    const char* arguments;
+    std::vector<std::string> passed;
+  };
+  const std::vector<Case> cases = {
+      {"%CD%:\\data", {data}},  // quoted first, then split
+      {"-x %CD%:/DATA/sub \"%CD%:\\data\\new file\"", {"-x", data + "/Sub", data + "/new file"}},
+      {"/in=%CD%:\\data", {"/in=D:\\data"}},
+      {"Z:\\data", {"Z:\\data"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Interpret(Button("D:\\tool", c.arguments)).shell.hostArguments, c.passed)
+        << c.arguments;
+  }
+}
+
 TEST_F(LaunchPlan, SlashesAndDriveRelativeTargets) {
   disc.File("Docs/Manual.pdf");
   LaunchRequest request = Interpret(Button("docs/manual.pdf"));
