@@ -9,6 +9,7 @@ bool BindAll(void* library, GioCalls& gio) {
          Bind(library, "g_type_check_instance_is_a", gio.type_check_instance_is_a) &&
          Bind(library, "g_app_info_get_default_for_type", gio.app_info_get_default_for_type) &&
          Bind(library, "g_app_info_get_commandline", gio.app_info_get_commandline) &&
+         Bind(library, "g_app_info_supports_uris", gio.app_info_supports_uris) &&
          Bind(library, "g_app_launch_context_new", gio.app_launch_context_new) &&
          Bind(library, "g_content_type_get_mime_type", gio.content_type_get_mime_type) &&
          Bind(library, "g_content_type_guess", gio.content_type_guess) &&

@@ -13,6 +13,7 @@ struct GioCalls {
   decltype(&::g_type_check_instance_is_a) type_check_instance_is_a = nullptr;
   decltype(&::g_app_info_get_default_for_type) app_info_get_default_for_type = nullptr;
   decltype(&::g_app_info_get_commandline) app_info_get_commandline = nullptr;
+  decltype(&::g_app_info_supports_uris) app_info_supports_uris = nullptr;
   decltype(&::g_app_launch_context_new) app_launch_context_new = nullptr;
   decltype(&::g_content_type_get_mime_type) content_type_get_mime_type = nullptr;
   decltype(&::g_content_type_guess) content_type_guess = nullptr;

@@ -98,17 +98,21 @@ void KeepPid(GDesktopAppInfo*, GPid pid, gpointer data) {
   static_cast<AppLaunch*>(data)->pid = pid;
 }
 
-LaunchResult LaunchWithApp(const std::string& contentType, const std::string& uri,
-                           const std::string& workingFolder) {
-  const auto app = detail::DefaultAppForType(contentType);
-  if (!app) return {kLaunchNoAssociation, 0};
-  // An application exists only when GIO was loaded.
+// A desktop entry's application; null for any other kind. Only called with an application,
+// which exists only when GIO was loaded.
+GDesktopAppInfo* DesktopApp(GAppInfo* app) {
   const detail::GioCalls& gio = *detail::Gio();
-  if (!gio.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(app.get()),
+  if (!gio.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(app),
                                     gio.desktop_app_info_get_type())) {
-    return {kLaunchNoAssociation, 0};
+    return nullptr;
   }
-  auto* desktopApp = reinterpret_cast<GDesktopAppInfo*>(app.get());
+  return reinterpret_cast<GDesktopAppInfo*>(app);
+}
+
+LaunchResult LaunchApp(GAppInfo* app, const std::string& uri, const std::string& workingFolder) {
+  GDesktopAppInfo* desktopApp = app != nullptr ? DesktopApp(app) : nullptr;
+  if (desktopApp == nullptr) return {kLaunchNoAssociation, 0};
+  const detail::GioCalls& gio = *detail::Gio();
 
   AppLaunch launch{workingFolder, 0};
   // An entry's own Path= wins over the folder the menu gives.
@@ -136,6 +140,27 @@ LaunchResult LaunchWithApp(const std::string& contentType, const std::string& ur
   return {kLaunchOk, launch.pid};
 }
 
+LaunchResult LaunchWithApp(const std::string& contentType, const std::string& uri,
+                           const std::string& workingFolder) {
+  const auto app = detail::DefaultAppForType(contentType);
+  return LaunchApp(app.get(), uri, workingFolder);
+}
+
+// A place in a page ("...page.html#topic"): the page's application (or, when its type has
+// none, the handler of file addresses) gets the whole address when it takes addresses; one
+// that takes only file names, or fails with the place, gets the page itself.
+LaunchResult LaunchPlaceInPage(const std::string& contentType, const std::string& pageUri,
+                               const std::string& fragment, const std::string& workingFolder) {
+  detail::AppInfoPtr app = detail::DefaultAppForType(contentType);
+  if (!app) app = detail::DefaultAppForType("x-scheme-handler/file");
+  if (!app || DesktopApp(app.get()) == nullptr) return {kLaunchNoAssociation, 0};
+  if (detail::Gio()->app_info_supports_uris(app.get())) {
+    const LaunchResult placed = LaunchApp(app.get(), pageUri + fragment, workingFolder);
+    if (placed.ok()) return placed;
+  }
+  return LaunchApp(app.get(), pageUri, workingFolder);
+}
+
 }  // namespace
 
 LaunchResult ShellExecute(std::string_view verb, const std::string& target,
@@ -153,8 +178,11 @@ LaunchResult ShellExecute(std::string_view verb, const std::string& target,
     return LaunchWithApp("x-scheme-handler/" + scheme, target, workingFolder);
   }
   std::string hostPath = target;
+  std::string fragment;  // "#topic" of a file address: a place in the page, not part of its name
   if (target.starts_with("file:")) {  // a file address is the file itself
-    detail::GCharPtr local(g_filename_from_uri(target.c_str(), nullptr, nullptr));
+    const std::size_t hash = target.find('#');
+    if (hash != std::string::npos) fragment = target.substr(hash);
+    detail::GCharPtr local(g_filename_from_uri(target.substr(0, hash).c_str(), nullptr, nullptr));
     if (!local) return {kLaunchFileNotFound, 0};
     hostPath = local.get();
   }
@@ -179,8 +207,11 @@ LaunchResult ShellExecute(std::string_view verb, const std::string& target,
   }
   detail::GCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
   if (!uri) return {kLaunchFileNotFound, 0};
-  return LaunchWithApp(folder ? "inode/directory" : ContentTypeOf(path.string()), uri.get(),
-                       workingFolder);
+  if (folder) return LaunchWithApp("inode/directory", uri.get(), workingFolder);
+  if (!fragment.empty()) {
+    return LaunchPlaceInPage(ContentTypeOf(path.string()), uri.get(), fragment, workingFolder);
+  }
+  return LaunchWithApp(ContentTypeOf(path.string()), uri.get(), workingFolder);
 }
 
 bool ProcessRunning(pid_t pid) {

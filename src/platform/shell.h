@@ -38,7 +38,9 @@ struct LaunchResult {
 //   ".sh" file without "#!" through /bin/sh; an ELF program no loader here can run is refused
 //   (kLaunchAccessDenied);
 // - a folder ("explore", or any folder) opens with the default application of inode/directory;
-// - a document opens with the default application of its MIME type;
+// - a document opens with the default application of its MIME type; a file: address with a
+//   place in the page ("#topic") goes whole to that application (the handler of
+//   x-scheme-handler/file when the type has none) when it takes addresses, else the page alone;
 // - an address opens with the default handler of x-scheme-handler/<scheme>.
 LaunchResult ShellExecute(std::string_view verb, const std::string& target,
                           const std::vector<std::string>& args, const std::string& workingFolder,

@@ -71,10 +71,10 @@ void CreatePlatformSandbox() {
   }
   const fs::path apps = data / "applications";
   Entry(apps, "corvale-test-viewer", "Corvale Test Viewer 2",
-        (sandbox.bin / "testviewer").string() + " %f", "text/plain;");
+        (sandbox.bin / "testviewer").string() + " %f", "text/plain;application/xhtml+xml;");
   Entry(apps, "corvale-test-browser", "Test Browser",
         (sandbox.bin / "testbrowser").string() + " %u",
-        "x-scheme-handler/http;x-scheme-handler/https;");
+        "x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/file;text/html;");
   Entry(apps, "corvale-test-mail", "Test Mail", (sandbox.bin / "testmail").string() + " %u",
         "x-scheme-handler/mailto;");
   Entry(apps, "corvale-test-files", "Test Files", (sandbox.bin / "testfiles").string() + " %u",
@@ -82,6 +82,9 @@ void CreatePlatformSandbox() {
   WriteFile(config / "mimeapps.list",
             "[Default Applications]\n"
             "text/plain=corvale-test-viewer.desktop\n"
+            "application/xhtml+xml=corvale-test-viewer.desktop\n"
+            "text/html=corvale-test-browser.desktop\n"
+            "x-scheme-handler/file=corvale-test-browser.desktop\n"
             "x-scheme-handler/http=corvale-test-browser.desktop\n"
             "x-scheme-handler/https=corvale-test-browser.desktop\n"
             "x-scheme-handler/mailto=corvale-test-mail.desktop\n"

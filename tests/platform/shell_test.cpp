@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QString>
+#include <QUrl>
 #include <filesystem>
 
 #include "elfcopies.h"
@@ -94,6 +96,44 @@ TEST(ShellExecute, OpensDocumentsFoldersAndAddressesWithTheDefaultApplications) 
   // The document's application ran in the folder the menu gave.
   EXPECT_TRUE(
       Contains(HandlerLog("viewer"), disc.string() + "|" + (disc / "read me.txt").string()));
+}
+
+TEST(ShellExecute, KeepsThePlaceInAPageWhereTheApplicationTakesAddresses) {
+  const fs::path disc = FreshFolder("pages");
+  WriteFile(disc / "Help Page.html", "<html><body><p id=\"topic\">x</p></body></html>\n");
+  WriteFile(disc / "notes.xhtml", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body/></html>\n");
+  WriteFile(disc / "manual.pdf", "%PDF-1.4\n");
+  const auto address = [&](const char* name, const char* place) {
+    return QUrl::fromLocalFile(QString::fromStdString((disc / name).string()))
+               .toString(QUrl::FullyEncoded)
+               .toStdString() +
+           place;
+  };
+  struct Case {
+    std::string target;
+    std::string handler;
+    std::string expectedArgument;
+  };
+  const std::vector<Case> cases{
+      // The page's application takes addresses: the place goes along.
+      {address("Help Page.html", "#topic"), "browser", address("Help Page.html", "#topic")},
+      // It takes file names only: the page itself.
+      {address("notes.xhtml", "#part"), "viewer", (disc / "notes.xhtml").string()},
+      // No application for the page's type: the handler of file addresses.
+      {address("manual.pdf", "#page=2"), "browser", address("manual.pdf", "#page=2")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const LaunchResult result = ShellExecute("open", c.target, {}, "", ShowState::Normal);
+    ASSERT_EQ(result.code, kLaunchOk);
+    EXPECT_TRUE(WaitFor([&] {
+      return Contains(HandlerLog(c.handler), "|" + c.expectedArgument + "\n");
+    })) << HandlerLog(c.handler);
+    EXPECT_TRUE(WaitFor([&] { return !ProcessRunning(result.pid); }));
+  }
+  // A place in a page that is not there is still a missing file.
+  EXPECT_EQ(ShellExecute("open", address("gone.html", "#topic"), {}, "", ShowState::Normal).code,
+            kLaunchFileNotFound);
 }
 
 TEST(ShellExecute, ReportsTheDesignedFailureCodes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,16 @@ inline constexpr std::array<const char*, 15> kHelpTopics = {
 // or without the trailing "/"): ".../Autorun%20Corvale%20Help.html#qlet2bjj".
 std::string HelpTopicUrl(std::string_view programFolder, std::string_view topicId);
 
-// Opens the topic in the default browser; false when nothing could open it.
+// file:// address of the help file itself, without a topic.
+std::string HelpPageUrl(std::string_view programFolder);
+
+// Opens the topic through `openAddress`: the topic's address first, the page alone when that
+// fails; false when neither opened.
+bool OpenHelpTopic(std::string_view programFolder, std::string_view topicId,
+                   const std::function<bool(const std::string& address)>& openAddress);
+
+// Opens the topic with the default application of the help page (normally the browser);
+// false when nothing could open it.
 bool OpenHelpTopic(std::string_view programFolder, std::string_view topicId);
 
 }  // namespace corvale::editor

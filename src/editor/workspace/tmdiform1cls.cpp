@@ -288,7 +288,7 @@ void TMDIForm1Cls::UpdateShowTimeDateCaptions() {
 
 void TMDIForm1Cls::OpenHelpTopic(const std::string& topic) {
   const std::string address = HelpTopicUrl(env_.programFolder, topic);
-  if (!env_.openAddress || !env_.openAddress(address)) {
+  if (!editor::OpenHelpTopic(env_.programFolder, topic, env_.openAddress)) {
     Ask("The help could not be opened:\r\r" + address, core::MessageKind::Information,
         core::MessageButtons::Ok);
   }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "editor/dialogs/helptopics.h"
 
@@ -56,6 +58,36 @@ TEST(HelpFileTest, TopicAddressesPointIntoTheFileBesideTheProgram) {
   EXPECT_EQ(HelpTopicUrl("/opt/corvale/", kHelpCreatingAutorun), expected);
   EXPECT_EQ(HelpTopicUrl("/home/a b/", "shapesetc"),
             "file:///home/a%20b/Autorun%20Corvale%20Help.html#shapesetc");
+}
+
+TEST(HelpFileTest, ATopicThatWillNotOpenFallsBackToThePage) {
+  const std::string topic = HelpTopicUrl("/opt/corvale", kHelpAutoSeek);
+  const std::string page = "file:///opt/corvale/Autorun%20Corvale%20Help.html";
+  EXPECT_EQ(HelpPageUrl("/opt/corvale/"), page);
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> accepts;
+    std::vector<std::string> tried;
+    bool opened;
+  };
+  const std::vector<Case> cases{
+      {"topic", [](const std::string&) { return true; }, {topic}, true},
+      {"page only",
+       [](const std::string& address) { return address.find('#') == std::string::npos; },
+       {topic, page},
+       true},
+      {"nothing", [](const std::string&) { return false; }, {topic, page}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> tried;
+    const auto open = [&](const std::string& address) {
+      tried.push_back(address);
+      return c.accepts(address);
+    };
+    EXPECT_EQ(OpenHelpTopic("/opt/corvale", kHelpAutoSeek, open), c.opened) << c.name;
+    EXPECT_EQ(tried, c.tried) << c.name;
+  }
+  EXPECT_FALSE(OpenHelpTopic("/opt/corvale", kHelpAutoSeek, nullptr));
 }
 
 }  // namespace
