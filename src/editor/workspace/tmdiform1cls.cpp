@@ -278,6 +278,8 @@ void TMDIForm1Cls::ChooseScreenPosition(int position) {
   for (int i = 0; i < kScreenPositions; ++i) {
     mnuScreenPos[static_cast<std::size_t>(i)]->setChecked(i == position);
   }
+  // A new position is a change to save (closing asks about it), though no snapshot is taken.
+  if (slot->menu.screenPosition != position) slot->modified = true;
   slot->menu.screenPosition = position;
 }
 
