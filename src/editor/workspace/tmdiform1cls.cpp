@@ -152,6 +152,8 @@ void TMDIForm1Cls::Timer2_Timer() {
     state_->currentMenuName = parts.name;
     state_->settings.menuFolder = parts.folder;
     OpenMenuFile(parts.name, parts.folder);
+    // The list was read from the settings' folder; it follows the menu as Open Menu's does.
+    RefreshMenuList();
     state_->startupDone = true;
     return;
   }
