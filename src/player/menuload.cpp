@@ -12,6 +12,7 @@
 #include "core/foundation/utils.h"
 #include "core/player/caption.h"
 #include "core/player/placement.h"
+#include "pictures/clocklabel.h"
 #include "platform/clocktext.h"
 #include "platform/windowshape.h"
 #include "player/menupreload.h"
@@ -32,16 +33,6 @@ constexpr int kCaptionIntervalMs = 160;
 
 QString Text(const std::string& cp1252) {
   return QString::fromStdString(core::Cp1252ToUtf8(cp1252));
-}
-
-QFont LabelFont(const core::FontSpec& spec, const QFont& fallback) {
-  QFont font = fallback;
-  if (!spec.name.empty()) font.setFamily(Text(spec.name));
-  if (spec.size > 0) font.setPointSize(spec.size);
-  font.setBold(spec.bold == -1);
-  font.setItalic(spec.italic == -1);
-  font.setUnderline(spec.underline == -1);
-  return font;
 }
 
 }  // namespace
@@ -193,16 +184,10 @@ void TfrmMenuCls::ApplySettings() {
   accessoryArea_->show();
 
   const std::uint32_t colour = menu_.clockColour.Colour();
-  QPalette palette = timeLabel_->palette();
-  palette.setColor(QPalette::WindowText,
-                   QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                          static_cast<int>((colour >> 16) & 0xFF)));
-  timeLabel_->setPalette(palette);
-  dateLabel_->setPalette(palette);
+  pictures::StyleClockLabel(*timeLabel_, menu_.timeFont, colour, font());
+  pictures::StyleClockLabel(*dateLabel_, menu_.dateFont, colour, font());
   timeLabel_->move(Logical(menu_.timeLabelPos.left), Logical(menu_.timeLabelPos.top));
   dateLabel_->move(Logical(menu_.dateLabelPos.left), Logical(menu_.dateLabelPos.top));
-  timeLabel_->setFont(LabelFont(menu_.timeFont, font()));
-  dateLabel_->setFont(LabelFont(menu_.dateFont, font()));
   timeLabel_->setVisible(menu_.showTime != 0);
   dateLabel_->setVisible(menu_.showDate != 0);
 

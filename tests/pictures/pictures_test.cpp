@@ -4,13 +4,16 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QSize>
+#include <QTest>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/foundation/bitmap.h"
+#include "pictures/clocklabel.h"
 #include "pictures/picturecontrol.h"
 
 namespace corvale::testing::pictures {
@@ -153,6 +156,78 @@ TEST(Pictures, AScreenWithoutAPixelRatioDrawsOnePixelPerUnit) {
     const QPixmap pixmap = ScreenPixmap(FrameImage(SmallFrame()), ratio);
     EXPECT_EQ(pixmap.devicePixelRatio(), 1.0) << ratio;
     EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(4, 2)) << ratio;
+  }
+}
+
+// Opaque pixels of image within `tolerance` of colour in each channel.
+int PixelsNear(const QImage& image, QColor colour, int tolerance = 40) {
+  int near = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.alpha() > 200 && std::abs(c.red() - colour.red()) <= tolerance &&
+          std::abs(c.green() - colour.green()) <= tolerance &&
+          std::abs(c.blue() - colour.blue()) <= tolerance) {
+        ++near;
+      }
+    }
+  }
+  return near;
+}
+
+TEST(ClockLabel, StoredColoursHaveRedInTheLowByte) {
+  EXPECT_EQ(corvale::pictures::StoredColour(0x0780FFu), QColor(255, 128, 7));
+  EXPECT_EQ(corvale::pictures::StoredColour(0xAB123456u), QColor(0x56, 0x34, 0x12));
+}
+
+TEST(ClockLabel, FontTakesWhatTheMenuStoresAndTheRestFromTheFallback) {
+  QFont fallback(QStringLiteral("Arial"), 11);
+  fallback.setBold(true);
+  struct Case {
+    core::FontSpec stored;
+    QString family;
+    int pointSize;
+    bool bold, italic, underline;
+  };
+  const std::vector<Case> cases = {
+      {{"", 0, 0, 0, 0}, "Arial", 11, false, false, false},
+      {{"Tahoma", 9, -1, 0, -1}, "Tahoma", 9, true, false, true},
+      {{"Caf\xe9 Sans", 0, 1, -1, 1}, QStringLiteral("Caf\u00e9 Sans"), 11, false, true, false},
+  };
+  for (const Case& c : cases) {
+    const QFont font = corvale::pictures::ClockLabelFont(c.stored, fallback);
+    EXPECT_EQ(font.family(), c.family);
+    EXPECT_EQ(font.pointSize(), c.pointSize) << c.family.toStdString();
+    EXPECT_EQ(font.bold(), c.bold) << c.family.toStdString();
+    EXPECT_EQ(font.italic(), c.italic) << c.family.toStdString();
+    EXPECT_EQ(font.underline(), c.underline) << c.family.toStdString();
+  }
+}
+
+// The player's window stands on the button face, the editor's canvas in a page of the window
+// colour: the label draws the menu's colour on each.
+TEST(ClockLabel, IsDrawnInTheClockColourWhateverItStandsOn) {
+  const QColor clock(255, 128, 7);
+  for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+    QWidget parent;
+    parent.setBackgroundRole(role);
+    parent.setAutoFillBackground(true);
+    QPalette palette = parent.palette();
+    palette.setColor(role, Qt::white);
+    parent.setPalette(palette);
+    parent.resize(200, 60);
+    auto* label = new QLabel(&parent);
+    core::FontSpec font;
+    font.size = 20;
+    font.bold = -1;
+    corvale::pictures::StyleClockLabel(*label, font, 0x0780FFu, QFont(QStringLiteral("Arial")));
+    label->setText(QStringLiteral("12:34:56"));
+    label->adjustSize();
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const QImage drawn = label->grab().toImage();
+    EXPECT_GT(PixelsNear(drawn, clock), 20) << role;
+    EXPECT_EQ(PixelsNear(drawn, Qt::black, 60), 0) << role;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/foundation/cp1252.h"
+#include "pictures/clocklabel.h"
 #include "platform/clocktext.h"
 
 namespace corvale::editor {
@@ -20,17 +21,6 @@ constexpr int kBevel = 1;
 // A menu without a background yet (a new one) still gets a canvas to place things on.
 constexpr QSize kEmptyCanvasSize{400, 300};
 constexpr const char* kClockFontName = "Arial";
-
-QFont LabelFont(const core::FontSpec& stored, const QFont& fallback) {
-  QFont font = fallback;
-  if (!stored.name.empty()) font.setFamily(QString::fromStdString(core::Cp1252ToUtf8(stored.name)));
-  if (stored.size > 0) font.setPointSize(stored.size);
-  // Styles are on only for the stored -1.
-  font.setBold(stored.bold == -1);
-  font.setItalic(stored.italic == -1);
-  font.setUnderline(stored.underline == -1);
-  return font;
-}
 
 }  // namespace
 
@@ -204,19 +194,12 @@ void MenuCanvas::UpdateClockLabels() {
 }
 
 void MenuCanvas::ApplyClockLabels() {
-  const std::uint32_t colour = menu_.clockColour.Colour();
-  QPalette palette = timeLabel_->palette();
-  palette.setColor(QPalette::WindowText,
-                   QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-                          static_cast<int>((colour >> 16) & 0xFFu)));
   QFont arial = font();
   arial.setFamily(QString::fromLatin1(kClockFontName));
-  const std::pair<QLabel*, const core::FontSpec*> labels[] = {{timeLabel_, &menu_.timeFont},
-                                                              {dateLabel_, &menu_.dateFont}};
-  for (const auto& [label, stored] : labels) {
-    label->setPalette(palette);
-    label->setFont(LabelFont(*stored, arial));
-  }
+  // Drawn as the player draws them.
+  const std::uint32_t colour = menu_.clockColour.Colour();
+  pictures::StyleClockLabel(*timeLabel_, menu_.timeFont, colour, arial);
+  pictures::StyleClockLabel(*dateLabel_, menu_.dateFont, colour, arial);
   timeLabel_->move(Logical(menu_.timeLabelPos.left), Logical(menu_.timeLabelPos.top));
   dateLabel_->move(Logical(menu_.dateLabelPos.left), Logical(menu_.dateLabelPos.top));
   timeLabel_->setVisible(menu_.showTime != 0);

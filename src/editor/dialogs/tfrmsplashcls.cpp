@@ -20,11 +20,12 @@ namespace {
 
 constexpr int kPictureWidth = 360;
 constexpr int kPictureHeight = 120;
+const QColor kSeeThrough(0, 255, 0);
 
 // The splash picture: a banner drawn in code, with lime where the window shows through.
 QPixmap SplashPicture() {
   QPixmap picture(kPictureWidth, kPictureHeight);
-  picture.fill(QColor(0, 255, 0));
+  picture.fill(kSeeThrough);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing, false);
   QLinearGradient gradient(0, 0, kPictureWidth, kPictureHeight);
@@ -66,7 +67,11 @@ TfrmSplashCls::TfrmSplashCls(SplashMode mode, const QString& programFile, QWidge
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   }
 
-  const QPixmap picture = SplashPicture();
+  QPixmap picture = SplashPicture();
+  if (mode == SplashMode::About) {
+    // The about box keeps its frame and shape: the lime corners show the box's own face.
+    picture.setMask(picture.createMaskFromColor(kSeeThrough, Qt::MaskInColor));
+  }
   image1_ = new QLabel(this);
   image1_->setObjectName(QStringLiteral("Image1"));
   image1_->setPixmap(picture);
@@ -103,12 +108,13 @@ TfrmSplashCls::TfrmSplashCls(SplashMode mode, const QString& programFile, QWidge
   layout->addWidget(shortNotice);
   layout->addWidget(longNotice);
   layout->addWidget(close, 0, Qt::AlignRight);
-  setFixedWidth(kPictureWidth + 24);
-  adjustSize();
+  // The height the wrapped notices need at this width, so that no sentence is cut off.
+  const int width = kPictureWidth + 24;
+  setFixedSize(width, heightForWidth(width));
 
   // Lime in the picture is see-through: the splash window leaves those pixels out.
   if (mode == SplashMode::Splash) {
-    seeThrough_ = QRegion(picture.createMaskFromColor(QColor(0, 255, 0), Qt::MaskOutColor));
+    seeThrough_ = QRegion(picture.createMaskFromColor(kSeeThrough, Qt::MaskOutColor));
   }
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {

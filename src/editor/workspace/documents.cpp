@@ -122,8 +122,14 @@ void TMDIForm1Cls::NewMenu() {
 }
 
 bool TMDIForm1Cls::OpenMenuFile(const std::string& fileName, const std::string& folder) {
+  // The file is named under the reader's first message; a full table is no fault of the file.
+  const bool slash = folder.empty() || folder.back() == '/';
+  const std::string path =
+      state_->documents.Full() ? std::string() : folder + (slash ? "" : "/") + fileName;
+  state_->openingMessages.Begin(path, [this] { env_.dialogs->CloseStatusNote(); });
   DocumentSlot* slot =
       editor::OpenMenuFile(state_->documents, folder, fileName, state_->stream, Hooks());
+  state_->openingMessages.Finish();
   if (slot == nullptr) {
     ShowPage();
     return false;
@@ -148,6 +154,8 @@ void TMDIForm1Cls::OpenMenu() {
   std::error_code error;
   if (!std::filesystem::is_regular_file(chosen, error)) {
     state_->currentMenuName = parts.name;
+    // The status box would cover the message's OK button.
+    env_.dialogs->CloseStatusNote();
     Ask(MenuNotFoundMessage(parts.name), core::MessageKind::Information, core::MessageButtons::Ok);
     return;
   }

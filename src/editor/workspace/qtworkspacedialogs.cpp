@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QTimer>
 
 #include "editor/dialogs/tform4.h"
 #include "editor/dialogs/tfrmexewizcls.h"
@@ -72,6 +73,12 @@ void QtWorkspaceDialogs::ShowStatusNote(QWidget* parent, const std::string& text
 
 void QtWorkspaceDialogs::SetStatusNote(const std::string& text, int closeAfterMs) {
   if (statusNote_) statusNote_->SetStatus(QString::fromStdString(text), closeAfterMs);
+}
+
+void QtWorkspaceDialogs::CloseStatusNote() {
+  if (!statusNote_) return;
+  statusNote_->Timer1()->stop();
+  statusNote_->close();
 }
 
 void QtWorkspaceDialogs::RunExpiryDialog(QWidget* parent, core::TZVMenu& menu) {

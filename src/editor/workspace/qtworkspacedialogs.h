@@ -33,6 +33,7 @@ class QtWorkspaceDialogs final : public WorkspaceDialogs {
                              bool showToolTips) override;
   void ShowStatusNote(QWidget* parent, const std::string& text) override;
   void SetStatusNote(const std::string& text, int closeAfterMs) override;
+  void CloseStatusNote() override;
   void RunExpiryDialog(QWidget* parent, core::TZVMenu& menu) override;
   void RunBuildWizard(QWidget* parent, const std::string& referenceFolder,
                       const std::string& referenceFileName) override;

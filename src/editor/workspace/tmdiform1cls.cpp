@@ -152,6 +152,8 @@ void TMDIForm1Cls::Timer2_Timer() {
     state_->currentMenuName = parts.name;
     state_->settings.menuFolder = parts.folder;
     OpenMenuFile(parts.name, parts.folder);
+    // The list was read from the settings' folder; it follows the menu as Open Menu's does.
+    RefreshMenuList();
     state_->startupDone = true;
     return;
   }
@@ -278,6 +280,8 @@ void TMDIForm1Cls::ChooseScreenPosition(int position) {
   for (int i = 0; i < kScreenPositions; ++i) {
     mnuScreenPos[static_cast<std::size_t>(i)]->setChecked(i == position);
   }
+  // A new position is a change to save (closing asks about it), though no snapshot is taken.
+  if (slot->menu.screenPosition != position) slot->modified = true;
   slot->menu.screenPosition = position;
 }
 

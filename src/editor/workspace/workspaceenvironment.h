@@ -56,6 +56,8 @@ class WorkspaceDialogs {
   // The status note: shown with text; closes itself closeAfterMs after SetStatusNote.
   virtual void ShowStatusNote(QWidget* parent, const std::string& text) = 0;
   virtual void SetStatusNote(const std::string& text, int closeAfterMs) = 0;
+  // Closes the status note at once; dialogs that show no note have nothing to close.
+  virtual void CloseStatusNote() {}
   virtual void RunExpiryDialog(QWidget* parent, core::TZVMenu& menu) = 0;
   // The build wizard for the menus of referenceFolder; referenceFileName is the active menu.
   virtual void RunBuildWizard(QWidget* parent, const std::string& referenceFolder,

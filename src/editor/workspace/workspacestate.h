@@ -8,6 +8,7 @@
 #include "core/foundation/fieldio.h"
 #include "editor/document/documentslot.h"
 #include "editor/document/menufiles.h"
+#include "editor/document/openingmessages.h"
 #include "editor/document/settings.h"
 #include "editor/document/undo.h"
 
@@ -22,8 +23,11 @@ inline constexpr int kLoadedNoteCloseAfter = 200;
 // snapshot history, the settings and the start-up and selection state.
 struct WorkspaceState {
   WorkspaceState(core::Prompter& prompter, const std::filesystem::path& undoFolder)
-      : stream(prompter, kEditorCaption), undo(undoFolder, stream) {}
+      : openingMessages(prompter),
+        stream(openingMessages, kEditorCaption),
+        undo(undoFolder, stream) {}
 
+  OpeningMessages openingMessages;  // the stream's messages while a menu is opened
   core::MenuStream stream;
   DocumentTable documents;
   UndoStore undo;

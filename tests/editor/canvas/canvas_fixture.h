@@ -49,6 +49,23 @@ inline QRgb PixelOf(QWidget* control, QPoint point) {
 
 inline QPoint Centre(const QWidget* control) { return control->geometry().center(); }
 
+// Opaque pixels of what a control draws that lie within `tolerance` of colour in each channel.
+inline int PixelsNear(QWidget* control, QColor colour, int tolerance = 40) {
+  const QImage drawn = control->grab().toImage();
+  int near = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QColor c = drawn.pixelColor(x, y);
+      if (c.alpha() > 200 && std::abs(c.red() - colour.red()) <= tolerance &&
+          std::abs(c.green() - colour.green()) <= tolerance &&
+          std::abs(c.blue() - colour.blue()) <= tolerance) {
+        ++near;
+      }
+    }
+  }
+  return near;
+}
+
 class CanvasTest : public ::testing::Test {
  protected:
   void SetUp() override {

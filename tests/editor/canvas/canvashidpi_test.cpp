@@ -34,5 +34,12 @@ TEST_F(HiDpi, PicturesAreDrawnPixelForPixel) {
   }
 }
 
+TEST_F(HiDpi, ClockLabelIsDrawnInTheClockColour) {
+  QLabel* time = Canvas().TimeLabel();
+  ASSERT_TRUE(time->isVisible());
+  EXPECT_GT(PixelsNear(time, QColor(255, 128, 7)), 20);
+  EXPECT_EQ(PixelsNear(time, Qt::black, 60), 0);
+}
+
 }  // namespace
 }  // namespace corvale::testing::canvas

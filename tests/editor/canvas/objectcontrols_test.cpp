@@ -126,6 +126,9 @@ TEST_F(CanvasTest, ClockLabelsTakeTheirPlacesFontsColourAndVisibility) {
   for (QLabel* label : {time, date}) {
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 128, 7));
   }
+  // Drawn in that colour, as the player draws it, not just told it.
+  EXPECT_GT(PixelsNear(time, QColor(255, 128, 7)), 5);
+  EXPECT_EQ(PixelsNear(time, Qt::black, 60), 0);
   EXPECT_EQ(time->toolTip(), "Dynamic Time\n (Shows current time)");
   EXPECT_EQ(date->toolTip(), "Dynamic Date\n (Shows current date)");
 }

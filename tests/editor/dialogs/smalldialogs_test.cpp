@@ -77,6 +77,26 @@ TEST(SplashTest, TheAboutFormShowsTheVersionTheLongNoticeAndClose) {
   EXPECT_EQ(about.exec(), QDialog::Accepted);
 }
 
+TEST(SplashTest, TheAboutFormShowsItsWholeNoticeAndNoLimeCorners) {
+  TfrmSplashCls about(SplashMode::About, QString());
+  about.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+  // The about box is not cut to the picture's shape: its lime must not show.
+  const QImage drawn = about.grab().toImage();
+  int lime = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      if (drawn.pixelColor(x, y) == QColor(0, 255, 0)) ++lime;
+    }
+  }
+  EXPECT_EQ(lime, 0);
+  // Every line of the wrapped notice has room, and the box holds the notice and its button.
+  const auto* notice = about.findChild<QLabel*>("lblLongNotice");
+  EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+  EXPECT_TRUE(about.rect().contains(notice->geometry()));
+  EXPECT_TRUE(about.rect().contains(about.findChild<QPushButton*>("cmdClose")->geometry()));
+}
+
 TEST(TipTest, OnlyOkWithTheBoxTickedDismissesATipForGood) {
   struct Case {
     const char* label;

@@ -41,20 +41,36 @@ TEST_F(WorkspaceTest, CommandsOfLaterVersionsSayTheyAreNotAvailable) {
   EXPECT_FALSE(window->Command("ToolButton37")->isChecked());
 }
 
-TEST_F(WorkspaceTest, ScreenPositionIsStoredWithoutMarkingTheMenuModified) {
+TEST_F(WorkspaceTest, ScreenPositionMarksTheMenuModifiedWithoutASnapshot) {
   WriteMenu(work.path(), "pos.mnu");
   StartWindow();
   ASSERT_TRUE(window->OpenMenuFile("pos.mnu", work.Folder()));
-  Trigger("mnuScreenPos007");
   const editor::DocumentSlot* slot = window->documents().Slot(1);
-  EXPECT_EQ(slot->menu.screenPosition, 7);
+  // The position the menu already has changes nothing.
+  const QByteArray kept =
+      QString("mnuScreenPos%1").arg(slot->menu.screenPosition, 3, 10, QChar('0')).toLatin1();
+  Trigger(kept.constData());
   EXPECT_FALSE(slot->modified);
+  Trigger("mnuScreenPos007");
+  EXPECT_EQ(slot->menu.screenPosition, 7);
+  EXPECT_TRUE(slot->modified);
   EXPECT_EQ(slot->undoCount, 0);
   for (int i = 0; i <= 10; ++i) {
     EXPECT_EQ(window->Command(QString("mnuScreenPos%1").arg(i, 3, 10, QChar('0')))->isChecked(),
               i == 7);
   }
   EXPECT_EQ(window->Command("mnuScreenPos010")->text(), "10 &Upper Middle Right");
+
+  // Closing asks; Yes writes the new position into the file.
+  prompter.Answer(core::MessageAnswer::Yes);
+  Trigger("mnuClose");
+  ASSERT_FALSE(prompter.shown.empty());
+  EXPECT_EQ(prompter.shown.front().text, "Do you want to save the changes you made to pos.mnu");
+  core::TZVMenu saved;
+  core::MenuReadReport report;
+  ASSERT_TRUE(menus::LoadMenuBytes(FileBytes(work.path() / "pos.mnu"), saved,
+                                   core::MenuReadOptions{}, report));
+  EXPECT_EQ(saved.screenPosition, 7);
 }
 
 TEST_F(WorkspaceTest, HoveredButtonShowsItsCommandInTheStatusBar) {

@@ -74,7 +74,74 @@ TEST_F(WorkspaceTest, OpenMenuOfMissingFileSaysSoAndOpensNothing) {
   files.answers = {work.Folder() + "gone.mnu"};
   Trigger("mnuOpen");
   EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"The menu \"gone.mnu\" could no be found."});
+  // The status box went before the message: it would cover the OK button.
+  EXPECT_EQ(watchingPrompter.noteUpWhenShown, std::vector<bool>{false});
   EXPECT_TRUE(PageSlots().empty());
+}
+
+TEST_F(WorkspaceTest, FailedOpenClosesTheStatusBoxFirstAndNamesTheFileOnce) {
+  const std::vector<std::uint8_t> good = menus::SaveMenuBytes(menus::MakeButtonMenu(2));
+  const std::vector<menus::ImageRecordInfo> records = menus::ImageRecords(good, false, false);
+  ASSERT_GE(records.size(), 3u);
+  ASSERT_EQ(records[0].object, 0);  // the background comes first
+  const auto cut = [&good](std::int64_t size) {
+    return std::vector<std::uint8_t>(good.begin(), good.begin() + size);
+  };
+  // A picture's file under a menu's name: its signature, then the start of its head.
+  const std::string png = std::string("\x89PNG\r\n\x1a\n") + std::string(3, '\0') + "\rIHDR";
+  struct Case {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::string> messages;  // the first one without the file's line
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {"picture.mnu",
+       std::vector<std::uint8_t>(png.begin(), png.end()),
+       {core::kNotAMenuMessage, core::kMenuCouldNotBeReadEditor},
+       false},
+      {"head.mnu", cut(7), {core::kNotAMenuMessage, core::kMenuCouldNotBeReadEditor}, false},
+      {"settings.mnu",
+       cut(60),
+       {"Only 0 of " + std::to_string(records.size()) + " images loaded.",
+        core::kErrorLoadingMenuData, core::kNoBackgroundMessage},
+       false},
+      {"images.mnu",
+       cut(records[1].position + 5),
+       {"Only 1 of " + std::to_string(records.size()) + " images loaded.",
+        core::kErrorLoadingMenuData},
+       true},
+  };
+  StartWindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutFileBytes(work.path() / c.name, c.bytes);
+    prompter.shown.clear();
+    watchingPrompter.noteUpWhenShown.clear();
+    dialogs.events.clear();
+    const std::size_t pagesBefore = PageSlots().size();
+    files.answers = {work.Folder() + c.name};
+    Trigger("mnuOpen");
+
+    std::vector<std::string> expected = c.messages;
+    expected[0] += "\r\r" + work.Folder() + c.name;
+    EXPECT_EQ(prompter.Texts(), expected);
+    EXPECT_EQ(watchingPrompter.noteUpWhenShown, std::vector<bool>(expected.size(), false));
+    ASSERT_GE(dialogs.events.size(), 2u);
+    EXPECT_EQ(dialogs.events[0], "note Loading Menu...");
+    EXPECT_EQ(dialogs.events[1], "note closed");
+    EXPECT_EQ(PageSlots().size(), pagesBefore + (c.opens ? 1 : 0));
+  }
+
+  // A menu that opens without a word keeps its status box until "Settings Loaded.".
+  WriteMenu(work.path(), "fine.mnu");
+  dialogs.events.clear();
+  prompter.shown.clear();
+  files.answers = {work.Folder() + "fine.mnu"};
+  Trigger("mnuOpen");
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(dialogs.events,
+            (std::vector<std::string>{"note Loading Menu...", "note Settings Loaded. 200"}));
 }
 
 TEST_F(WorkspaceTest, MenuListShowsFirstTwentyMenusInOrder) {

@@ -23,6 +23,28 @@ TEST_F(WorkspaceTest, MenuNamedOnCommandLineOpensWithoutTipOrStartDialog) {
   EXPECT_TRUE(window->StartupDone());
 }
 
+TEST_F(WorkspaceTest, MenuNamedOnCommandLineMakesItsFolderTheListedOne) {
+  // The settings' folder (the program folder) holds a menu of its own.
+  WriteMenu(program.path(), "elsewhere.mnu");
+  const auto path = WriteMenu(work.path(), "main.mnu");
+  WriteMenu(work.path(), "second.mnu");
+  StartWindow({path.string()});
+  ASSERT_EQ(PageSlots(), std::vector<int>{1});
+  const std::vector<QString> listed = {"main.mnu", "second.mnu"};
+  for (int i = 0; i < 3; ++i) {
+    QAction* item = window->Command(QString("mnuMenuName%1").arg(i, 3, 10, QChar('0')));
+    EXPECT_EQ(item->isVisible(), i < 2) << i;
+    if (i < 2) {
+      EXPECT_EQ(item->text(), listed[static_cast<std::size_t>(i)]);
+      EXPECT_TRUE(item->isEnabled());
+    }
+  }
+  Trigger("mnuMenuName001");
+  ASSERT_EQ(PageSlots(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(window->documents().Slot(2)->fileName, "second.mnu");
+  EXPECT_EQ(window->documents().Slot(2)->folder, work.Folder());
+}
+
 TEST_F(WorkspaceTest, EmptyQuotesArgumentStartsAsWithoutArgument) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, std::vector<std::string>{"\"\""}}) {

@@ -62,6 +62,11 @@ class ScriptedDialogs final : public editor::WorkspaceDialogs {
   }
   void ShowStatusNote(QWidget*, const std::string& text) override {
     events.push_back("note " + text);
+    noteUp = true;
+  }
+  void CloseStatusNote() override {
+    if (noteUp) events.push_back("note closed");
+    noteUp = false;
   }
   void SetStatusNote(const std::string& text, int ms) override {
     events.push_back("note " + text + " " + std::to_string(ms));
@@ -81,7 +86,26 @@ class ScriptedDialogs final : public editor::WorkspaceDialogs {
 
   editor::StartChoice start;
   std::optional<std::string> expiryYear;
+  bool noteUp = false;  // shown and not closed yet (its own timer is not played out)
   std::vector<std::string> events;
+};
+
+// The scripted answers, noting for each message whether the status note was still up.
+class NoteWatchingPrompter final : public core::Prompter {
+ public:
+  NoteWatchingPrompter(ScriptedPrompter& answers, const ScriptedDialogs& dialogs)
+      : answers_(answers), dialogs_(dialogs) {}
+  core::MessageAnswer ShowMessageBox(std::string_view text, core::MessageKind kind,
+                                     core::MessageButtons buttons,
+                                     std::string_view caption) override {
+    noteUpWhenShown.push_back(dialogs_.noteUp);
+    return answers_.ShowMessageBox(text, kind, buttons, caption);
+  }
+  std::vector<bool> noteUpWhenShown;
+
+ private:
+  ScriptedPrompter& answers_;
+  const ScriptedDialogs& dialogs_;
 };
 
 // A main window over a scratch program folder, with scripted answers.
@@ -90,7 +114,7 @@ class WorkspaceTest : public ::testing::Test {
   // Builds the window; arguments are the command line after the program name.
   editor::TMDIForm1Cls& MakeWindow(std::vector<std::string> arguments = {"\"\""}) {
     editor::WorkspaceEnvironment env;
-    env.prompter = &prompter;
+    env.prompter = &watchingPrompter;
     env.files = &files;
     env.dialogs = &dialogs;
     env.programFolder = program.Folder();
@@ -153,6 +177,7 @@ class WorkspaceTest : public ::testing::Test {
   ScriptedPrompter prompter;
   ScriptedFileChooser files;
   ScriptedDialogs dialogs;
+  NoteWatchingPrompter watchingPrompter{prompter, dialogs};
   std::vector<std::string> opened;
   std::unique_ptr<editor::TMDIForm1Cls> window;
 };
