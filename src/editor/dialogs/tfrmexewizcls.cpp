@@ -17,6 +17,7 @@
 #include "core/formats/package.h"
 #include "core/foundation/fieldio.h"
 #include "editor/dialogs/exewizrules.h"
+#include "editor/dialogs/filedialogs.h"
 
 namespace corvale::editor {
 
@@ -53,6 +54,7 @@ std::optional<std::string> QtSaveDialog(QWidget* parent, const std::string& init
   QFileDialog dialog(parent, QStringLiteral("Create Autorun Application"),
                      QString::fromStdString(initialFolder),
                      QStringLiteral("Autorun Application (*)"));
+  dialog.setOptions(EditorFileDialogOptions());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -60,8 +62,9 @@ std::optional<std::string> QtSaveDialog(QWidget* parent, const std::string& init
 }
 
 std::optional<std::string> QtFolderDialog(QWidget* parent) {
-  const QString folder =
-      QFileDialog::getExistingDirectory(parent, QStringLiteral("Create Autorun EXE in..."));
+  const QString folder = QFileDialog::getExistingDirectory(
+      parent, QStringLiteral("Create Autorun EXE in..."), QString(),
+      EditorFileDialogOptions(QFileDialog::ShowDirsOnly));
   if (folder.isEmpty()) return std::nullopt;
   return folder.toStdString();
 }
