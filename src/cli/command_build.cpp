@@ -26,9 +26,9 @@ constexpr CommandHelp kBuildHelp{
     "build", "[options] -o TARGET MENU.mnu...",
     "Builds the autorun application TARGET: the player template followed by a package of the\n"
     "menus, the default menu first (the one the player shows at start), the others in the\n"
-    "order given. Writes Autorun.inf and autorun.sh beside it. Every menu must be an intact\n"
-    "menu of version 8 or later; at most 99 menus. TARGET is replaced only when it is\n"
-    "complete, and only with --force when it exists."};
+    "order given. Writes Autorun.inf and autorun.sh beside it, making its folder when missing.\n"
+    "Every menu must be an intact menu of version 8 or later; at most 99 menus. TARGET is\n"
+    "replaced only when it is complete, and only with --force when it exists."};
 
 // Why a menu cannot go into a package, or empty when it can.
 std::string MenuProblem(const fs::path& path) {
@@ -171,6 +171,15 @@ int RunBuild(const QStringList& arguments) {
   if (order.empty()) return kExitFailure;
   std::vector<std::uint8_t> playerTemplate;
   if (!LoadTemplate(parser, templateOption, playerTemplate)) return kExitFailure;
+
+  // A missing folder is made, as "corvale sample -o" makes its own.
+  const fs::path targetFolder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  fs::create_directories(targetFolder, ec);
+  if (ec || !fs::is_directory(targetFolder)) {
+    PrintError("cannot make the folder '" + targetFolder.string() + "'" +
+               (ec ? ": " + ec.message() : ""));
+    return kExitFailure;
+  }
 
   ToolPrompter prompter;
   prompter.SetReplaceFiles(force);

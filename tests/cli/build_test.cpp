@@ -132,6 +132,16 @@ TEST_F(BuildTest, WithoutTemplateCarriesThePlayerFramedIntoTheTool) {
                             {"offset", contents + static_cast<qint64>(fs::file_size(Menu(1)))}}}));
 }
 
+TEST_F(BuildTest, MakesAMissingTargetFolder) {
+  target_ = disc_ / "new" / "deeper" / "Start";
+  const RunResult run = RunTool(BuildArguments({Arg(Menu(1))}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(IsExecutable(target_));
+  EXPECT_TRUE(fs::is_regular_file(target_.parent_path() / "Autorun.inf"));
+  EXPECT_TRUE(fs::is_regular_file(target_.parent_path() / "autorun.sh"));
+}
+
 // autorun.sh starts the application from its own folder, with or without the executable bit.
 struct ScriptCase {
   const char* name;
@@ -277,12 +287,13 @@ const RefusalCase kRefusals[] = {
                           Arg(f / "menus/a.mnu")};
      },
      "corvale: the template '%f/empty.bin' is empty\n"},
-    {"MissingTargetFolder",
+    {"TargetFolderUnderAFile",
      [](const fs::path& f) {
-       return QStringList{"-o", Arg(f / "disc/no/Start"), "--template", Arg(f / "player.bin"),
+       PutFileBytes(f / "blocker", Bytes("a file, not a folder"));
+       return QStringList{"-o", Arg(f / "blocker/disc/Start"), "--template", Arg(f / "player.bin"),
                           Arg(f / "menus/a.mnu")};
      },
-     "Could not create the file:"},
+     "corvale: cannot make the folder '%f/blocker/disc': Not a directory\n"},
     {"NoTemplateBuiltIn",
      [](const fs::path& f) {
        return QStringList{"-o", Arg(f / "disc/Start"), Arg(f / "menus/a.mnu")};

@@ -45,6 +45,12 @@ constexpr const char* kNotAnApplication =
     "A file of that name exists and is not an autorun application.\r\rPlease choose another "
     "name: only an earlier autorun application is replaced.";
 
+// Around the folder's path.
+constexpr const char* kFolderMissing = "The folder\r";
+constexpr const char* kFolderMissingEnd = "\rdoes not exist.\r\rWould you like to create it?";
+constexpr const char* kFolderNotMadeEnd = "\rcould not be created: ";
+constexpr const char* kFolderNotMadeAdvice =
+    "\r\rPlease choose another place for your autorun application.";
 // Rows of check boxes and radio buttons: 20 pixels apart from 10, left 8.
 constexpr int kRowTop = 10;
 constexpr int kRowStep = 20;
@@ -191,9 +197,31 @@ bool TfrmEXEWizCls::LeavePage1() {
     if (chosen.back() != '/') chosen += '/';
     txtTarget_->setText(QString::fromStdString(chosen + name));
   }
+  if (!EnsureTargetFolder(TargetFolder(txtTarget_->text().toStdString()))) return false;
   if (!TargetMayBeReplaced(txtTarget_->text().toStdString())) {
     prompter_.ShowMessageBox(kNotAnApplication, core::MessageKind::Warning,
                              core::MessageButtons::Ok, kCaption);
+    return false;
+  }
+  return true;
+}
+
+bool TfrmEXEWizCls::EnsureTargetFolder(const std::string& folder) {
+  // A relative folder is the editor's current one, where the build would write.
+  const fs::path path = folder.empty() ? fs::path(".") : fs::path(folder);
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return true;
+  if (prompter_.ShowMessageBox(kFolderMissing + folder + kFolderMissingEnd,
+                               core::MessageKind::Confirmation, core::MessageButtons::YesNoCancel,
+                               kCaption) != core::MessageAnswer::Yes) {
+    return false;
+  }
+  fs::create_directories(path, ec);
+  if (ec || !fs::is_directory(path)) {
+    const std::string reason = ec ? ec.message() : std::string("it is not a folder");
+    prompter_.ShowMessageBox(
+        kFolderMissing + folder + kFolderNotMadeEnd + reason + kFolderNotMadeAdvice,
+        core::MessageKind::Error, core::MessageButtons::Ok, kCaption);
     return false;
   }
   return true;

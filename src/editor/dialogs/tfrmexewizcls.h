@@ -67,6 +67,8 @@ class TfrmEXEWizCls : public QDialog {
   void BuildPages();
   void SetButtons();
   bool LeavePage1();
+  // The target's folder exists, or the author lets it be made now.
+  bool EnsureTargetFolder(const std::string& folder);
   bool LeavePage2();
   bool Build();
   void FillPage2();

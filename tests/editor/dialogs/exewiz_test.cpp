@@ -204,6 +204,68 @@ TEST_F(ExeWizardTest, PageOneChecksRunInOrderAndAFailedOneStaysOnThePage) {
   }
 }
 
+// A target folder that does not exist is offered to be made when page one is left, so that
+// the build does not fail only at its end.
+TEST_F(ExeWizardTest, AMissingTargetFolderIsMadeOnlyWhenTheAuthorSaysYes) {
+  struct Case {
+    const char* label;
+    const char* folder;  // below the menu folder; "blocker" is a file there
+    MessageAnswer answer;
+    std::vector<std::string> messages;  // "{}" stands for the target folder
+    int step;
+  };
+  const std::string question = "The folder\r{}\rdoes not exist.\r\rWould you like to create it?";
+  const std::vector<Case> cases = {
+      {"yes", "new/deeper", MessageAnswer::Yes, {question}, 2},
+      {"no", "new/deeper", MessageAnswer::No, {question}, 1},
+      {"cancel", "new", MessageAnswer::Cancel, {question}, 1},
+      {"cannot be made",
+       "blocker/new",
+       MessageAnswer::Yes,
+       {question,
+        "The folder\r{}\rcould not be created: Not a directory\r\rPlease choose another place "
+        "for your autorun application."},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    core::TZVMenu menu = menus::MakeButtonMenu(1);
+    menus::ShrinkPictures(menu);
+    menu.Object(1).command = "$Hello";
+    PutFileBytes(folder.path() / "main.mnu", menus::SaveMenuBytes(menu));
+    PutFileBytes(folder.path() / "blocker", {'x'});
+    const fs::path targetFolder = folder.path() / c.folder;
+    ScriptedPrompter prompter({c.answer});
+    editor::TfrmEXEWizCls wizard(folder.Folder(), "main.mnu", framed_, prompter);
+    wizard.TargetEdit()->setText(QString::fromStdString((targetFolder / "Start").string()));
+    wizard.NextButton()->click();
+
+    std::vector<std::string> expected;
+    for (const std::string& text : c.messages)
+      expected.push_back(Expand(text, targetFolder.string() + "/"));
+    EXPECT_EQ(prompter.Texts(), expected);
+    ASSERT_EQ(wizard.Step(), c.step);
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown[0].kind, core::MessageKind::Confirmation);
+    if (prompter.shown.size() > 1) {
+      EXPECT_EQ(prompter.shown[1].kind, core::MessageKind::Error);
+    }
+    EXPECT_EQ(fs::is_directory(targetFolder), c.step == 2);
+    if (c.step == 1) {
+      EXPECT_FALSE(fs::exists(folder.path() / "new"));
+      continue;
+    }
+    wizard.NextButton()->click();
+    wizard.NextButton()->click();
+    EXPECT_EQ(wizard.Step(), 4);
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(ReadBuiltPackage(targetFolder / "Start").names,
+              (std::vector<std::string>{"main.mnu"}));
+    EXPECT_TRUE(fs::is_regular_file(targetFolder / "Autorun.inf"));
+  }
+}
+
 // Building replaces only an earlier autorun application: a typed name of a menu or another
 // document is refused on page one and the file stays as it was.
 TEST_F(ExeWizardTest, ATargetThatIsNotAnApplicationIsRefusedAndKept) {
@@ -299,7 +361,7 @@ TEST_F(ExeWizardTest, AFailedBuildStaysOnPageThreeAndLeavesNothingBehind) {
       "Autorun Corvale Menu Editor could not create the destination EXE.\r\rCheck that you do "
       "not have the autorun exe currently open and\rtry again.";
   const std::vector<FailedBuildCase> cases = {
-      {"target folder is a file", {"Could not create the file:", kCompileFailed}},
+      {"target folder replaced by a file", {"Could not create the file:", kCompileFailed}},
       {"menu removed after choosing", {"Could not find all files.", kCompileFailed}},
       {"program without a player", {"Could not retrieve menu executable", kCompileFailed}},
       {"program missing",
@@ -324,9 +386,9 @@ TEST_F(ExeWizardTest, AFailedBuildStaysOnPageThreeAndLeavesNothingBehind) {
       program = (folder.path() / "gone").string();
     }
     fs::path targetFolder = folder.path();
-    if (label == "target folder is a file") {
-      PutFileBytes(folder.path() / "file.txt", {'x'});
-      targetFolder = folder.path() / "file.txt";
+    if (label == "target folder replaced by a file") {
+      targetFolder = folder.path() / "gone";
+      fs::create_directory(targetFolder);
     }
     if (label == "old target cannot be deleted") {
       fs::create_directories(folder.path() / "Autorun" / "inside");
@@ -340,6 +402,10 @@ TEST_F(ExeWizardTest, AFailedBuildStaysOnPageThreeAndLeavesNothingBehind) {
     wizard.NextButton()->click();
     ASSERT_EQ(wizard.Step(), 3);
     if (label == "menu removed after choosing") fs::remove(folder.path() / "b.mnu");
+    if (label == "target folder replaced by a file") {
+      fs::remove(targetFolder);
+      PutFileBytes(targetFolder, {'x'});
+    }
     wizard.NextButton()->click();
 
     const std::vector<std::string> texts = prompter.Texts();
@@ -357,8 +423,8 @@ TEST_F(ExeWizardTest, AFailedBuildStaysOnPageThreeAndLeavesNothingBehind) {
     // No half-written file beside the menus either.
     for (const auto& entry : fs::directory_iterator(folder.path())) {
       const std::string name = entry.path().filename().string();
-      EXPECT_TRUE(name == "a.mnu" || name == "b.mnu" || name == "file.txt" ||
-                  name == "plain-program" || name == "Autorun")
+      EXPECT_TRUE(name == "a.mnu" || name == "b.mnu" || name == "gone" || name == "plain-program" ||
+                  name == "Autorun")
           << name;
     }
 
