@@ -12,6 +12,7 @@
 #include "cli/package_names.h"
 #include "cli/tool_files.h"
 #include "cli/tool_prompter.h"
+#include "core/formats/buildcheck.h"
 #include "core/formats/package.h"
 #include "core/formats/templateframe.h"
 #include "core/foundation/fieldio.h"
@@ -28,12 +29,12 @@ constexpr CommandHelp kBuildHelp{
     "menus, the default menu first (the one the player shows at start), the others in the\n"
     "order given. Writes Autorun.inf and autorun.sh beside it, making its folder when missing.\n"
     "Every menu must be an intact menu of version 8 or later; at most 99 menus. TARGET is\n"
-    "replaced only when it is complete, and only with --force when it exists."};
+    "replaced only when it is complete, and only with --force when it exists. Warns, on\n"
+    "standard error, about buttons that open a menu not packed or a file not beside TARGET."};
 
 // Why a menu cannot go into a package, or empty when it can.
-std::string MenuProblem(const fs::path& path) {
+std::string MenuProblem(const fs::path& path, const MenuProbe& probe) {
   const std::string shown = "'" + path.string() + "'";
-  const MenuProbe probe = ProbeMenu(path);
   switch (probe.status) {
     case MenuProbeStatus::CannotOpen:
       return "cannot open " + shown + ": " + probe.error;
@@ -158,9 +159,11 @@ int RunBuild(const QStringList& arguments) {
   }
 
   std::vector<std::string> menus;
+  std::vector<MenuProbe> probes;
   for (const QString& argument : menuArguments) {
     const fs::path menu = HostPath(argument);
-    if (const std::string problem = MenuProblem(menu); !problem.empty()) {
+    probes.push_back(ProbeMenu(menu));
+    if (const std::string problem = MenuProblem(menu, probes.back()); !problem.empty()) {
       PrintError(problem);
       return kExitFailure;
     }
@@ -202,7 +205,16 @@ int RunBuild(const QStringList& arguments) {
     PrintError("cannot write '" + target.string() + "': " + stream.LastError());
     return kExitFailure;
   }
-  return WriteAutorunFiles(target) ? kExitSuccess : kExitFailure;
+  if (!WriteAutorunFiles(target)) return kExitFailure;
+
+  std::vector<core::PackedMenu> packed;
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    packed.push_back({FileNameOf(menus[i]), &probes[i].menu});
+  }
+  for (const core::MissingNeed& missing : core::FindMissingNeeds(packed, targetFolder)) {
+    PrintError("warning: " + core::MissingNeedText(missing));
+  }
+  return kExitSuccess;
 }
 
 }  // namespace corvale::cli

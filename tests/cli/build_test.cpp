@@ -31,6 +31,8 @@ class BuildTest : public ::testing::Test {
     for (int n = 1; n <= 3; ++n) {
       core::TZVMenu menu = menus::MakeButtonMenu(n);
       menu.title = "Menu " + std::to_string(n);
+      // Messages: buttons that need nothing on the disc, so no build here warns.
+      for (int i = 1; i <= n; ++i) menu.Object(i).command = "$Button " + std::to_string(i);
       menu.SetObjectCount(n + 1);
       menu.Object(n + 1) = menus::MakeExitButton(n + 1);
       PutFileBytes(Menu(n), menus::SaveMenuBytes(menu));
@@ -140,6 +142,31 @@ TEST_F(BuildTest, MakesAMissingTargetFolder) {
   EXPECT_TRUE(IsExecutable(target_));
   EXPECT_TRUE(fs::is_regular_file(target_.parent_path() / "Autorun.inf"));
   EXPECT_TRUE(fs::is_regular_file(target_.parent_path() / "autorun.sh"));
+}
+
+// Buttons whose menu is not packed or whose file is not beside the application are named on
+// standard error; the build still succeeds and its output is as usual.
+TEST_F(BuildTest, WarnsAboutButtonsThatMissAMenuOrAFileAndStillBuilds) {
+  core::TZVMenu menu = menus::MakeButtonMenu(6);
+  const char* commands[] = {"%readme.txt", "%gone.txt", "docs/manual.pdf",
+                            "b.mnu",       "Z.mnu",     "http://www.example.com/"};
+  for (int i = 1; i <= 6; ++i) menu.Object(i).command = commands[i - 1];
+  PutFileBytes(menuFolder_ / "main.mnu", menus::SaveMenuBytes(menu));
+  PutFileBytes(disc_ / "README.TXT", Bytes("read me"));
+
+  const RunResult run = RunTool(BuildArguments({Arg(menuFolder_ / "main.mnu"), Arg(Menu(2))}));
+  ASSERT_FALSE(run.crashed);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, target_.string() + "\n" + (disc_ / "Autorun.inf").string() + "\n" +
+                         (disc_ / "autorun.sh").string() + "\n");
+  EXPECT_EQ(run.err,
+            "corvale: warning: main.mnu, button 2 (%gone.txt): the file gone.txt is not beside "
+            "the application\n"
+            "corvale: warning: main.mnu, button 3 (docs/manual.pdf): the file docs/manual.pdf is "
+            "not beside the application\n"
+            "corvale: warning: main.mnu, button 5 (Z.mnu): the menu z.mnu is not in the "
+            "package\n");
+  EXPECT_TRUE(IsExecutable(target_));
 }
 
 // autorun.sh starts the application from its own folder, with or without the executable bit.

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/formats/autorunfiles.h"
+#include "core/formats/buildcheck.h"
 #include "core/formats/package.h"
 #include "core/foundation/fieldio.h"
 #include "editor/dialogs/exewizrules.h"
@@ -51,6 +52,15 @@ constexpr const char* kFolderMissingEnd = "\rdoes not exist.\r\rWould you like t
 constexpr const char* kFolderNotMadeEnd = "\rcould not be created: ";
 constexpr const char* kFolderNotMadeAdvice =
     "\r\rPlease choose another place for your autorun application.";
+constexpr const char* kMissingNeedsHead =
+    "Your autorun application has been created, but some of its buttons will not find what "
+    "they open:\r\r";
+constexpr const char* kMissingNeedsTail =
+    "\r\rInclude those menus, and copy those files beside the application, before you make "
+    "your CD.";
+// Lines listed in the warning; the rest are counted.
+constexpr std::size_t kMissingNeedsListed = 15;
+
 // Rows of check boxes and radio buttons: 20 pixels apart from 10, left 8.
 constexpr int kRowTop = 10;
 constexpr int kRowStep = 20;
@@ -314,7 +324,34 @@ bool TfrmEXEWizCls::Build() {
                              kCaption);
     return false;
   }
+  WarnAboutMissingNeeds(folder);
   return true;
+}
+
+void TfrmEXEWizCls::WarnAboutMissingNeeds(const std::string& folder) {
+  std::vector<core::TZVMenu> read;
+  std::vector<std::string> names;
+  read.reserve(sourceList_.size());
+  for (const std::string& path : sourceList_) {
+    std::optional<core::TZVMenu> menu = core::ReadMenuForCheck(path);
+    if (!menu) continue;
+    read.push_back(std::move(*menu));
+    names.push_back(fs::path(path).filename().string());
+  }
+  std::vector<core::PackedMenu> packed;
+  for (std::size_t i = 0; i < read.size(); ++i) packed.push_back({names[i], &read[i]});
+  const std::vector<core::MissingNeed> missing =
+      core::FindMissingNeeds(packed, folder.empty() ? fs::path(".") : fs::path(folder));
+  if (missing.empty()) return;
+  std::string text = kMissingNeedsHead;
+  for (std::size_t i = 0; i < missing.size() && i < kMissingNeedsListed; ++i) {
+    text += (i > 0 ? "\r" : "") + core::MissingNeedText(missing[i]);
+  }
+  if (missing.size() > kMissingNeedsListed) {
+    text += "\r... and " + std::to_string(missing.size() - kMissingNeedsListed) + " more";
+  }
+  text += kMissingNeedsTail;
+  prompter_.ShowMessageBox(text, core::MessageKind::Warning, core::MessageButtons::Ok, kCaption);
 }
 
 void TfrmEXEWizCls::RemoveStaleAutorunFiles(const std::string& folder, const std::string& name) {

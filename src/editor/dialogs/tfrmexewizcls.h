@@ -74,6 +74,8 @@ class TfrmEXEWizCls : public QDialog {
   void FillPage2();
   void FillPage3();
   bool WriteAutorunFiles(const std::string& folder, const std::string& name);
+  // One message listing the buttons of the packed menus that will miss a menu or a file.
+  void WarnAboutMissingNeeds(const std::string& folder);
   // After a failed build: the start files of an earlier build of the same, now missing,
   // application go too.
   void RemoveStaleAutorunFiles(const std::string& folder, const std::string& name);

@@ -435,6 +435,80 @@ TEST_F(ExeWizardTest, AFailedBuildStaysOnPageThreeAndLeavesNothingBehind) {
   }
 }
 
+// Buttons of the packed menus that will not find their menu or file on the disc are listed in
+// one warning after the build, which still reaches its last page.
+TEST_F(ExeWizardTest, WarnsOnceAboutButtonsThatMissAMenuOrAFileAndStillBuilds) {
+  const std::string head =
+      "Your autorun application has been created, but some of its buttons will not find what "
+      "they open:\r\r";
+  const std::string tail =
+      "\r\rInclude those menus, and copy those files beside the application, before you make "
+      "your CD.";
+  struct Case {
+    const char* label;
+    std::vector<std::string> commands;  // of a.mnu, packed with b.mnu; c.mnu stays out
+    bool readmeThere;
+    std::vector<std::string> lines;  // the warning's list, none for no warning
+  };
+  std::vector<std::string> many;
+  std::vector<std::string> manyLines;
+  for (int i = 1; i <= 17; ++i) {
+    many.push_back("%gone" + std::to_string(i) + ".txt");
+    if (i <= 15) {
+      manyLines.push_back("a.mnu, button " + std::to_string(i) + " (%gone" + std::to_string(i) +
+                          ".txt): the file gone" + std::to_string(i) +
+                          ".txt is not beside the application");
+    }
+  }
+  manyLines.push_back("... and 2 more");
+  const std::vector<Case> cases = {
+      {"all there", {"%README.txt", "B.mnu", "http://example.com/"}, true, {}},
+      {"missing",
+       {"%readme.txt", "c.mnu", "b.mnu", "docs\\"},
+       false,
+       {"a.mnu, button 1 (%readme.txt): the file readme.txt is not beside the application",
+        "a.mnu, button 2 (c.mnu): the menu c.mnu is not in the package",
+        "a.mnu, button 4 (docs\\): the folder docs/ is not beside the application"}},
+      {"many", many, false, manyLines},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    core::TZVMenu menu = menus::MakeButtonMenu(static_cast<int>(c.commands.size()));
+    menus::ShrinkPictures(menu);
+    for (std::size_t i = 0; i < c.commands.size(); ++i) {
+      menu.Object(static_cast<int>(i) + 1).command = c.commands[i];
+    }
+    PutFileBytes(folder.path() / "a.mnu", menus::SaveMenuBytes(menu));
+    core::TZVMenu other = menus::MakeButtonMenu(1);
+    menus::ShrinkPictures(other);
+    other.Object(1).command = "a.mnu";
+    PutFileBytes(folder.path() / "b.mnu", menus::SaveMenuBytes(other));
+    PutFileBytes(folder.path() / "c.mnu", menus::SaveMenuBytes(other));
+    if (c.readmeThere) PutFileBytes(folder.path() / "readme.txt", {'r'});
+
+    ScriptedPrompter prompter;
+    editor::TfrmEXEWizCls wizard(folder.Folder(), "a.mnu", framed_, prompter);
+    wizard.NextButton()->click();
+    ASSERT_EQ(wizard.Step(), 2);
+    ASSERT_EQ(Captions(wizard.MenuChecks()), (std::vector<std::string>{"a", "b", "c"}));
+    wizard.MenuChecks()[1]->setChecked(true);
+    wizard.NextButton()->click();
+    wizard.NextButton()->click();
+    EXPECT_EQ(wizard.Step(), 4);
+    EXPECT_TRUE(fs::is_regular_file(folder.path() / "Autorun"));
+    if (c.lines.empty()) {
+      EXPECT_TRUE(prompter.shown.empty()) << ::testing::PrintToString(prompter.Texts());
+      continue;
+    }
+    std::string list;
+    for (const std::string& line : c.lines) list += (list.empty() ? "" : "\r") + line;
+    EXPECT_EQ(prompter.Texts(), (std::vector<std::string>{head + list + tail}));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, core::MessageKind::Warning);
+  }
+}
+
 TEST_F(ExeWizardTest, AFailedRebuildTakesTheOldStartFilesAlongButNoOneElses) {
   struct Case {
     const char* label;
