@@ -345,7 +345,7 @@ void TfrmEXEWizCls::WarnAboutMissingNeeds(const std::string& folder) {
   if (missing.empty()) return;
   std::string text = kMissingNeedsHead;
   for (std::size_t i = 0; i < missing.size() && i < kMissingNeedsListed; ++i) {
-    text += (i > 0 ? "\r" : "") + core::MissingNeedText(missing[i]);
+    text += (i > 0 ? "\r\u2022 " : "\u2022 ") + core::MissingNeedText(missing[i]);
   }
   if (missing.size() > kMissingNeedsListed) {
     text += "\r... and " + std::to_string(missing.size() - kMissingNeedsListed) + " more";

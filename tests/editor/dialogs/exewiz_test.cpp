@@ -502,7 +502,9 @@ TEST_F(ExeWizardTest, WarnsOnceAboutButtonsThatMissAMenuOrAFileAndStillBuilds) {
       continue;
     }
     std::string list;
-    for (const std::string& line : c.lines) list += (list.empty() ? "" : "\r") + line;
+    for (const std::string& line : c.lines) {
+      list += (list.empty() ? "" : "\r") + (line.starts_with("...") ? line : "\u2022 " + line);
+    }
     EXPECT_EQ(prompter.Texts(), (std::vector<std::string>{head + list + tail}));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].kind, core::MessageKind::Warning);
