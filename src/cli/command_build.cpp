@@ -1,6 +1,7 @@
 // corvale build -o TARGET MENU.mnu...: the autorun application, Autorun.inf and autorun.sh.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -159,11 +160,9 @@ int RunBuild(const QStringList& arguments) {
   }
 
   std::vector<std::string> menus;
-  std::vector<MenuProbe> probes;
   for (const QString& argument : menuArguments) {
     const fs::path menu = HostPath(argument);
-    probes.push_back(ProbeMenu(menu));
-    if (const std::string problem = MenuProblem(menu, probes.back()); !problem.empty()) {
+    if (const std::string problem = MenuProblem(menu, ProbeMenu(menu)); !problem.empty()) {
       PrintError(problem);
       return kExitFailure;
     }
@@ -207,9 +206,15 @@ int RunBuild(const QStringList& arguments) {
   }
   if (!WriteAutorunFiles(target)) return kExitFailure;
 
+  // The menus again, without their pictures: only the buttons' commands count here.
+  std::vector<core::TZVMenu> read;
   std::vector<core::PackedMenu> packed;
-  for (std::size_t i = 0; i < menus.size(); ++i) {
-    packed.push_back({FileNameOf(menus[i]), &probes[i].menu});
+  read.reserve(menus.size());
+  for (const std::string& menu : menus) {
+    if (std::optional<core::TZVMenu> document = core::ReadMenuForCheck(menu)) {
+      read.push_back(std::move(*document));
+      packed.push_back({FileNameOf(menu), &read.back()});
+    }
   }
   for (const core::MissingNeed& missing : core::FindMissingNeeds(packed, targetFolder)) {
     PrintError("warning: " + core::MissingNeedText(missing));
