@@ -1,6 +1,7 @@
 // corvale build -o TARGET MENU.mnu...: the autorun application, Autorun.inf and autorun.sh.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "cli/package_names.h"
 #include "cli/tool_files.h"
 #include "cli/tool_prompter.h"
+#include "core/formats/buildcheck.h"
 #include "core/formats/package.h"
 #include "core/formats/templateframe.h"
 #include "core/foundation/fieldio.h"
@@ -26,14 +28,14 @@ constexpr CommandHelp kBuildHelp{
     "build", "[options] -o TARGET MENU.mnu...",
     "Builds the autorun application TARGET: the player template followed by a package of the\n"
     "menus, the default menu first (the one the player shows at start), the others in the\n"
-    "order given. Writes Autorun.inf and autorun.sh beside it. Every menu must be an intact\n"
-    "menu of version 8 or later; at most 99 menus. TARGET is replaced only when it is\n"
-    "complete, and only with --force when it exists."};
+    "order given. Writes Autorun.inf and autorun.sh beside it, making its folder when missing.\n"
+    "Every menu must be an intact menu of version 8 or later; at most 99 menus. TARGET is\n"
+    "replaced only when it is complete, and only with --force when it exists. Warns, on\n"
+    "standard error, about buttons that open a menu not packed or a file not beside TARGET."};
 
 // Why a menu cannot go into a package, or empty when it can.
-std::string MenuProblem(const fs::path& path) {
+std::string MenuProblem(const fs::path& path, const MenuProbe& probe) {
   const std::string shown = "'" + path.string() + "'";
-  const MenuProbe probe = ProbeMenu(path);
   switch (probe.status) {
     case MenuProbeStatus::CannotOpen:
       return "cannot open " + shown + ": " + probe.error;
@@ -160,7 +162,7 @@ int RunBuild(const QStringList& arguments) {
   std::vector<std::string> menus;
   for (const QString& argument : menuArguments) {
     const fs::path menu = HostPath(argument);
-    if (const std::string problem = MenuProblem(menu); !problem.empty()) {
+    if (const std::string problem = MenuProblem(menu, ProbeMenu(menu)); !problem.empty()) {
       PrintError(problem);
       return kExitFailure;
     }
@@ -171,6 +173,15 @@ int RunBuild(const QStringList& arguments) {
   if (order.empty()) return kExitFailure;
   std::vector<std::uint8_t> playerTemplate;
   if (!LoadTemplate(parser, templateOption, playerTemplate)) return kExitFailure;
+
+  // A missing folder is made, as "corvale sample -o" makes its own.
+  const fs::path targetFolder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  fs::create_directories(targetFolder, ec);
+  if (ec || !fs::is_directory(targetFolder)) {
+    PrintError("cannot make the folder '" + targetFolder.string() + "'" +
+               (ec ? ": " + ec.message() : ""));
+    return kExitFailure;
+  }
 
   ToolPrompter prompter;
   prompter.SetReplaceFiles(force);
@@ -193,7 +204,22 @@ int RunBuild(const QStringList& arguments) {
     PrintError("cannot write '" + target.string() + "': " + stream.LastError());
     return kExitFailure;
   }
-  return WriteAutorunFiles(target) ? kExitSuccess : kExitFailure;
+  if (!WriteAutorunFiles(target)) return kExitFailure;
+
+  // The menus again, without their pictures: only the buttons' commands count here.
+  std::vector<core::TZVMenu> read;
+  std::vector<core::PackedMenu> packed;
+  read.reserve(menus.size());
+  for (const std::string& menu : menus) {
+    if (std::optional<core::TZVMenu> document = core::ReadMenuForCheck(menu)) {
+      read.push_back(std::move(*document));
+      packed.push_back({FileNameOf(menu), &read.back()});
+    }
+  }
+  for (const core::MissingNeed& missing : core::FindMissingNeeds(packed, targetFolder)) {
+    PrintError("warning: " + core::MissingNeedText(missing));
+  }
+  return kExitSuccess;
 }
 
 }  // namespace corvale::cli

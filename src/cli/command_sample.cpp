@@ -25,7 +25,9 @@ namespace {
 constexpr CommandHelp kSampleHelp{
     "sample", "[options] -o DIR",
     "Writes a sample menu set into DIR (made when missing): main.mnu, which shows every kind of\n"
-    "object, the sub-menu sub.mnu, and readme.txt, which a button of main.mnu opens. With\n"
+    "object, the sub-menu sub.mnu, and readme.txt, which a button of main.mnu opens from\n"
+    "beside the autorun application: build that into DIR too (corvale build -o DIR/Autorun\n"
+    "DIR/main.mnu DIR/sub.mnu), as the editor's wizard does by default. With\n"
     "--installed, main.mnu alone: the installed copy's sample, whose buttons start the menu\n"
     "editor and open the help and the home page beside it. Existing files of those names are\n"
     "replaced only with --force."};

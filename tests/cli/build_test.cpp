@@ -31,6 +31,8 @@ class BuildTest : public ::testing::Test {
     for (int n = 1; n <= 3; ++n) {
       core::TZVMenu menu = menus::MakeButtonMenu(n);
       menu.title = "Menu " + std::to_string(n);
+      // Messages: buttons that need nothing on the disc, so no build here warns.
+      for (int i = 1; i <= n; ++i) menu.Object(i).command = "$Button " + std::to_string(i);
       menu.SetObjectCount(n + 1);
       menu.Object(n + 1) = menus::MakeExitButton(n + 1);
       PutFileBytes(Menu(n), menus::SaveMenuBytes(menu));
@@ -130,6 +132,41 @@ TEST_F(BuildTest, WithoutTemplateCarriesThePlayerFramedIntoTheTool) {
                 QJsonObject{{"name", "a.mnu"}, {"offset", contents}},
                 QJsonObject{{"name", "b.mnu"},
                             {"offset", contents + static_cast<qint64>(fs::file_size(Menu(1)))}}}));
+}
+
+TEST_F(BuildTest, MakesAMissingTargetFolder) {
+  target_ = disc_ / "new" / "deeper" / "Start";
+  const RunResult run = RunTool(BuildArguments({Arg(Menu(1))}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(IsExecutable(target_));
+  EXPECT_TRUE(fs::is_regular_file(target_.parent_path() / "Autorun.inf"));
+  EXPECT_TRUE(fs::is_regular_file(target_.parent_path() / "autorun.sh"));
+}
+
+// Buttons whose menu is not packed or whose file is not beside the application are named on
+// standard error; the build still succeeds and its output is as usual.
+TEST_F(BuildTest, WarnsAboutButtonsThatMissAMenuOrAFileAndStillBuilds) {
+  core::TZVMenu menu = menus::MakeButtonMenu(6);
+  const char* commands[] = {"%readme.txt", "%gone.txt", "docs/manual.pdf",
+                            "b.mnu",       "Z.mnu",     "http://www.example.com/"};
+  for (int i = 1; i <= 6; ++i) menu.Object(i).command = commands[i - 1];
+  PutFileBytes(menuFolder_ / "main.mnu", menus::SaveMenuBytes(menu));
+  PutFileBytes(disc_ / "README.TXT", Bytes("read me"));
+
+  const RunResult run = RunTool(BuildArguments({Arg(menuFolder_ / "main.mnu"), Arg(Menu(2))}));
+  ASSERT_FALSE(run.crashed);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, target_.string() + "\n" + (disc_ / "Autorun.inf").string() + "\n" +
+                         (disc_ / "autorun.sh").string() + "\n");
+  EXPECT_EQ(run.err,
+            "corvale: warning: main.mnu, button 2 (%gone.txt): the file gone.txt is not beside "
+            "the application\n"
+            "corvale: warning: main.mnu, button 3 (docs/manual.pdf): the file docs/manual.pdf is "
+            "not beside the application\n"
+            "corvale: warning: main.mnu, button 5 (Z.mnu): the menu z.mnu is not in the "
+            "package\n");
+  EXPECT_TRUE(IsExecutable(target_));
 }
 
 // autorun.sh starts the application from its own folder, with or without the executable bit.
@@ -277,12 +314,13 @@ const RefusalCase kRefusals[] = {
                           Arg(f / "menus/a.mnu")};
      },
      "corvale: the template '%f/empty.bin' is empty\n"},
-    {"MissingTargetFolder",
+    {"TargetFolderUnderAFile",
      [](const fs::path& f) {
-       return QStringList{"-o", Arg(f / "disc/no/Start"), "--template", Arg(f / "player.bin"),
+       PutFileBytes(f / "blocker", Bytes("a file, not a folder"));
+       return QStringList{"-o", Arg(f / "blocker/disc/Start"), "--template", Arg(f / "player.bin"),
                           Arg(f / "menus/a.mnu")};
      },
-     "Could not create the file:"},
+     "corvale: cannot make the folder '%f/blocker/disc': Not a directory\n"},
     {"NoTemplateBuiltIn",
      [](const fs::path& f) {
        return QStringList{"-o", Arg(f / "disc/Start"), Arg(f / "menus/a.mnu")};

@@ -153,18 +153,32 @@ TEST_F(SampleTest, SubMenuLeadsBackToTheMainMenu) {
   EXPECT_FALSE(ObjectWithCommand(info, "main.mnu").isEmpty());
 }
 
-TEST_F(SampleTest, BuildsIntoAnAutorunWithBothMenus) {
-  const fs::path autorun = scratch_->path() / "disc" / "Autorun";
-  fs::create_directories(autorun.parent_path());
-  const RunResult build =
-      RunTool({"build", "-o", Arg(autorun), Arg(Folder() / "main.mnu"), Arg(Folder() / "sub.mnu")});
-  ASSERT_EQ(build.exitCode, 0) << build.err;
-  const RunResult list = RunTool({"list", Arg(autorun)});
-  ASSERT_EQ(list.exitCode, 0) << list.err;
-  const QJsonArray rows = ParseJson(list.out).array();
-  ASSERT_EQ(rows.size(), 2);
-  EXPECT_EQ(rows[0]["name"].toString(), "main.mnu");
-  EXPECT_EQ(rows[1]["name"].toString(), "sub.mnu");
+// Built beside its menus, as the editor's wizard builds it by default, the sample finds its
+// readme.txt on the disc; built elsewhere, the build says that "Read me" will not.
+TEST_F(SampleTest, BuildsIntoAnAutorunWithBothMenusBesideItsReadme) {
+  const struct {
+    const char* label;
+    fs::path autorun;
+    std::string warnings;
+  } cases[] = {
+      {"beside the menus", Folder() / "Autorun", ""},
+      {"elsewhere", scratch_->path() / "disc" / "Autorun",
+       "corvale: warning: main.mnu, button 4 (%readme.txt): the file readme.txt is not beside "
+       "the application\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const RunResult build = RunTool(
+        {"build", "-o", Arg(c.autorun), Arg(Folder() / "main.mnu"), Arg(Folder() / "sub.mnu")});
+    ASSERT_EQ(build.exitCode, 0) << build.err;
+    EXPECT_EQ(build.err, c.warnings);
+    const RunResult list = RunTool({"list", Arg(c.autorun)});
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    const QJsonArray rows = ParseJson(list.out).array();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]["name"].toString(), "main.mnu");
+    EXPECT_EQ(rows[1]["name"].toString(), "sub.mnu");
+  }
 }
 
 TEST_F(SampleTest, KeepsExistingFilesUnlessForced) {

@@ -14,9 +14,11 @@
 #include <utility>
 
 #include "core/formats/autorunfiles.h"
+#include "core/formats/buildcheck.h"
 #include "core/formats/package.h"
 #include "core/foundation/fieldio.h"
 #include "editor/dialogs/exewizrules.h"
+#include "editor/dialogs/filedialogs.h"
 
 namespace corvale::editor {
 
@@ -44,6 +46,21 @@ constexpr const char* kNotAnApplication =
     "A file of that name exists and is not an autorun application.\r\rPlease choose another "
     "name: only an earlier autorun application is replaced.";
 
+// Around the folder's path.
+constexpr const char* kFolderMissing = "The folder\r";
+constexpr const char* kFolderMissingEnd = "\rdoes not exist.\r\rWould you like to create it?";
+constexpr const char* kFolderNotMadeEnd = "\rcould not be created: ";
+constexpr const char* kFolderNotMadeAdvice =
+    "\r\rPlease choose another place for your autorun application.";
+constexpr const char* kMissingNeedsHead =
+    "Your autorun application has been created, but some of its buttons will not find what "
+    "they open:\r\r";
+constexpr const char* kMissingNeedsTail =
+    "\r\rInclude those menus, and copy those files beside the application, before you make "
+    "your CD.";
+// Lines listed in the warning; the rest are counted.
+constexpr std::size_t kMissingNeedsListed = 15;
+
 // Rows of check boxes and radio buttons: 20 pixels apart from 10, left 8.
 constexpr int kRowTop = 10;
 constexpr int kRowStep = 20;
@@ -53,6 +70,7 @@ std::optional<std::string> QtSaveDialog(QWidget* parent, const std::string& init
   QFileDialog dialog(parent, QStringLiteral("Create Autorun Application"),
                      QString::fromStdString(initialFolder),
                      QStringLiteral("Autorun Application (*)"));
+  dialog.setOptions(EditorFileDialogOptions());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -60,8 +78,9 @@ std::optional<std::string> QtSaveDialog(QWidget* parent, const std::string& init
 }
 
 std::optional<std::string> QtFolderDialog(QWidget* parent) {
-  const QString folder =
-      QFileDialog::getExistingDirectory(parent, QStringLiteral("Create Autorun EXE in..."));
+  const QString folder = QFileDialog::getExistingDirectory(
+      parent, QStringLiteral("Create Autorun EXE in..."), QString(),
+      EditorFileDialogOptions(QFileDialog::ShowDirsOnly));
   if (folder.isEmpty()) return std::nullopt;
   return folder.toStdString();
 }
@@ -188,9 +207,31 @@ bool TfrmEXEWizCls::LeavePage1() {
     if (chosen.back() != '/') chosen += '/';
     txtTarget_->setText(QString::fromStdString(chosen + name));
   }
+  if (!EnsureTargetFolder(TargetFolder(txtTarget_->text().toStdString()))) return false;
   if (!TargetMayBeReplaced(txtTarget_->text().toStdString())) {
     prompter_.ShowMessageBox(kNotAnApplication, core::MessageKind::Warning,
                              core::MessageButtons::Ok, kCaption);
+    return false;
+  }
+  return true;
+}
+
+bool TfrmEXEWizCls::EnsureTargetFolder(const std::string& folder) {
+  // A relative folder is the editor's current one, where the build would write.
+  const fs::path path = folder.empty() ? fs::path(".") : fs::path(folder);
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return true;
+  if (prompter_.ShowMessageBox(kFolderMissing + folder + kFolderMissingEnd,
+                               core::MessageKind::Confirmation, core::MessageButtons::YesNoCancel,
+                               kCaption) != core::MessageAnswer::Yes) {
+    return false;
+  }
+  fs::create_directories(path, ec);
+  if (ec || !fs::is_directory(path)) {
+    const std::string reason = ec ? ec.message() : std::string("it is not a folder");
+    prompter_.ShowMessageBox(
+        kFolderMissing + folder + kFolderNotMadeEnd + reason + kFolderNotMadeAdvice,
+        core::MessageKind::Error, core::MessageButtons::Ok, kCaption);
     return false;
   }
   return true;
@@ -283,7 +324,34 @@ bool TfrmEXEWizCls::Build() {
                              kCaption);
     return false;
   }
+  WarnAboutMissingNeeds(folder);
   return true;
+}
+
+void TfrmEXEWizCls::WarnAboutMissingNeeds(const std::string& folder) {
+  std::vector<core::TZVMenu> read;
+  std::vector<std::string> names;
+  read.reserve(sourceList_.size());
+  for (const std::string& path : sourceList_) {
+    std::optional<core::TZVMenu> menu = core::ReadMenuForCheck(path);
+    if (!menu) continue;
+    read.push_back(std::move(*menu));
+    names.push_back(fs::path(path).filename().string());
+  }
+  std::vector<core::PackedMenu> packed;
+  for (std::size_t i = 0; i < read.size(); ++i) packed.push_back({names[i], &read[i]});
+  const std::vector<core::MissingNeed> missing =
+      core::FindMissingNeeds(packed, folder.empty() ? fs::path(".") : fs::path(folder));
+  if (missing.empty()) return;
+  std::string text = kMissingNeedsHead;
+  for (std::size_t i = 0; i < missing.size() && i < kMissingNeedsListed; ++i) {
+    text += (i > 0 ? "\r\u2022 " : "\u2022 ") + core::MissingNeedText(missing[i]);
+  }
+  if (missing.size() > kMissingNeedsListed) {
+    text += "\r... and " + std::to_string(missing.size() - kMissingNeedsListed) + " more";
+  }
+  text += kMissingNeedsTail;
+  prompter_.ShowMessageBox(text, core::MessageKind::Warning, core::MessageButtons::Ok, kCaption);
 }
 
 void TfrmEXEWizCls::RemoveStaleAutorunFiles(const std::string& folder, const std::string& name) {

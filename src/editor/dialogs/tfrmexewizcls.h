@@ -67,11 +67,15 @@ class TfrmEXEWizCls : public QDialog {
   void BuildPages();
   void SetButtons();
   bool LeavePage1();
+  // The target's folder exists, or the author lets it be made now.
+  bool EnsureTargetFolder(const std::string& folder);
   bool LeavePage2();
   bool Build();
   void FillPage2();
   void FillPage3();
   bool WriteAutorunFiles(const std::string& folder, const std::string& name);
+  // One message listing the buttons of the packed menus that will miss a menu or a file.
+  void WarnAboutMissingNeeds(const std::string& folder);
   // After a failed build: the start files of an earlier build of the same, now missing,
   // application go too.
   void RemoveStaleAutorunFiles(const std::string& folder, const std::string& name);

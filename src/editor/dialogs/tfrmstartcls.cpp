@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "editor/dialogs/exewizrules.h"
+#include "editor/dialogs/filedialogs.h"
 
 namespace corvale::editor {
 
@@ -23,9 +24,9 @@ std::string WithSlash(std::string folder) {
 }
 
 std::optional<std::string> QtOpenMenuDialog(QWidget* parent) {
-  const QString chosen =
-      QFileDialog::getOpenFileName(parent, QStringLiteral("Open Menu..."), QString(),
-                                   QStringLiteral("Autorun Corvale Menu (*.mnu *.MNU)"));
+  const QString chosen = QFileDialog::getOpenFileName(
+      parent, QStringLiteral("Open Menu..."), QString(),
+      QStringLiteral("Autorun Corvale Menu (*.mnu *.MNU)"), nullptr, EditorFileDialogOptions());
   if (chosen.isEmpty()) return std::nullopt;
   return chosen.toStdString();
 }

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QTimer>
 
+#include "editor/dialogs/filedialogs.h"
 #include "editor/dialogs/tform4.h"
 #include "editor/dialogs/tfrmexewizcls.h"
 #include "editor/dialogs/tfrmfutipcls.h"
@@ -21,7 +22,7 @@ const QString kSaveFilter = QStringLiteral("Autorun Corvale Menus (*.mnu *.MNU)"
 
 std::string QtFileChooser::ChooseMenuToOpen(QWidget* parent, const std::string& folder) {
   return QFileDialog::getOpenFileName(parent, "Open Menu...", QString::fromStdString(folder),
-                                      kOpenFilter, nullptr, QFileDialog::DontUseNativeDialog)
+                                      kOpenFilter, nullptr, EditorFileDialogOptions())
       .toStdString();
 }
 
@@ -29,7 +30,7 @@ std::string QtFileChooser::ChooseMenuToSave(QWidget* parent, const std::string& 
                                             const std::string& fileName) {
   return QFileDialog::getSaveFileName(parent, "Save Menu As...",
                                       QString::fromStdString(folder + fileName), kSaveFilter,
-                                      nullptr, QFileDialog::DontUseNativeDialog)
+                                      nullptr, EditorFileDialogOptions())
       .toStdString();
 }
 

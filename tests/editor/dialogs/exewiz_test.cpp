@@ -204,6 +204,68 @@ TEST_F(ExeWizardTest, PageOneChecksRunInOrderAndAFailedOneStaysOnThePage) {
   }
 }
 
+// A target folder that does not exist is offered to be made when page one is left, so that
+// the build does not fail only at its end.
+TEST_F(ExeWizardTest, AMissingTargetFolderIsMadeOnlyWhenTheAuthorSaysYes) {
+  struct Case {
+    const char* label;
+    const char* folder;  // below the menu folder; "blocker" is a file there
+    MessageAnswer answer;
+    std::vector<std::string> messages;  // "{}" stands for the target folder
+    int step;
+  };
+  const std::string question = "The folder\r{}\rdoes not exist.\r\rWould you like to create it?";
+  const std::vector<Case> cases = {
+      {"yes", "new/deeper", MessageAnswer::Yes, {question}, 2},
+      {"no", "new/deeper", MessageAnswer::No, {question}, 1},
+      {"cancel", "new", MessageAnswer::Cancel, {question}, 1},
+      {"cannot be made",
+       "blocker/new",
+       MessageAnswer::Yes,
+       {question,
+        "The folder\r{}\rcould not be created: Not a directory\r\rPlease choose another place "
+        "for your autorun application."},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    core::TZVMenu menu = menus::MakeButtonMenu(1);
+    menus::ShrinkPictures(menu);
+    menu.Object(1).command = "$Hello";
+    PutFileBytes(folder.path() / "main.mnu", menus::SaveMenuBytes(menu));
+    PutFileBytes(folder.path() / "blocker", {'x'});
+    const fs::path targetFolder = folder.path() / c.folder;
+    ScriptedPrompter prompter({c.answer});
+    editor::TfrmEXEWizCls wizard(folder.Folder(), "main.mnu", framed_, prompter);
+    wizard.TargetEdit()->setText(QString::fromStdString((targetFolder / "Start").string()));
+    wizard.NextButton()->click();
+
+    std::vector<std::string> expected;
+    for (const std::string& text : c.messages)
+      expected.push_back(Expand(text, targetFolder.string() + "/"));
+    EXPECT_EQ(prompter.Texts(), expected);
+    ASSERT_EQ(wizard.Step(), c.step);
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown[0].kind, core::MessageKind::Confirmation);
+    if (prompter.shown.size() > 1) {
+      EXPECT_EQ(prompter.shown[1].kind, core::MessageKind::Error);
+    }
+    EXPECT_EQ(fs::is_directory(targetFolder), c.step == 2);
+    if (c.step == 1) {
+      EXPECT_FALSE(fs::exists(folder.path() / "new"));
+      continue;
+    }
+    wizard.NextButton()->click();
+    wizard.NextButton()->click();
+    EXPECT_EQ(wizard.Step(), 4);
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(ReadBuiltPackage(targetFolder / "Start").names,
+              (std::vector<std::string>{"main.mnu"}));
+    EXPECT_TRUE(fs::is_regular_file(targetFolder / "Autorun.inf"));
+  }
+}
+
 // Building replaces only an earlier autorun application: a typed name of a menu or another
 // document is refused on page one and the file stays as it was.
 TEST_F(ExeWizardTest, ATargetThatIsNotAnApplicationIsRefusedAndKept) {
@@ -299,7 +361,7 @@ TEST_F(ExeWizardTest, AFailedBuildStaysOnPageThreeAndLeavesNothingBehind) {
       "Autorun Corvale Menu Editor could not create the destination EXE.\r\rCheck that you do "
       "not have the autorun exe currently open and\rtry again.";
   const std::vector<FailedBuildCase> cases = {
-      {"target folder is a file", {"Could not create the file:", kCompileFailed}},
+      {"target folder replaced by a file", {"Could not create the file:", kCompileFailed}},
       {"menu removed after choosing", {"Could not find all files.", kCompileFailed}},
       {"program without a player", {"Could not retrieve menu executable", kCompileFailed}},
       {"program missing",
@@ -324,9 +386,9 @@ TEST_F(ExeWizardTest, AFailedBuildStaysOnPageThreeAndLeavesNothingBehind) {
       program = (folder.path() / "gone").string();
     }
     fs::path targetFolder = folder.path();
-    if (label == "target folder is a file") {
-      PutFileBytes(folder.path() / "file.txt", {'x'});
-      targetFolder = folder.path() / "file.txt";
+    if (label == "target folder replaced by a file") {
+      targetFolder = folder.path() / "gone";
+      fs::create_directory(targetFolder);
     }
     if (label == "old target cannot be deleted") {
       fs::create_directories(folder.path() / "Autorun" / "inside");
@@ -340,6 +402,10 @@ TEST_F(ExeWizardTest, AFailedBuildStaysOnPageThreeAndLeavesNothingBehind) {
     wizard.NextButton()->click();
     ASSERT_EQ(wizard.Step(), 3);
     if (label == "menu removed after choosing") fs::remove(folder.path() / "b.mnu");
+    if (label == "target folder replaced by a file") {
+      fs::remove(targetFolder);
+      PutFileBytes(targetFolder, {'x'});
+    }
     wizard.NextButton()->click();
 
     const std::vector<std::string> texts = prompter.Texts();
@@ -357,8 +423,8 @@ TEST_F(ExeWizardTest, AFailedBuildStaysOnPageThreeAndLeavesNothingBehind) {
     // No half-written file beside the menus either.
     for (const auto& entry : fs::directory_iterator(folder.path())) {
       const std::string name = entry.path().filename().string();
-      EXPECT_TRUE(name == "a.mnu" || name == "b.mnu" || name == "file.txt" ||
-                  name == "plain-program" || name == "Autorun")
+      EXPECT_TRUE(name == "a.mnu" || name == "b.mnu" || name == "gone" || name == "plain-program" ||
+                  name == "Autorun")
           << name;
     }
 
@@ -366,6 +432,82 @@ TEST_F(ExeWizardTest, AFailedBuildStaysOnPageThreeAndLeavesNothingBehind) {
     EXPECT_EQ(wizard.Step(), 2);
     EXPECT_TRUE(wizard.NextButton()->isEnabled());
     EXPECT_EQ(Ticked(wizard.MenuChecks()), (std::vector<std::string>{"a"}));
+  }
+}
+
+// Buttons of the packed menus that will not find their menu or file on the disc are listed in
+// one warning after the build, which still reaches its last page.
+TEST_F(ExeWizardTest, WarnsOnceAboutButtonsThatMissAMenuOrAFileAndStillBuilds) {
+  const std::string head =
+      "Your autorun application has been created, but some of its buttons will not find what "
+      "they open:\r\r";
+  const std::string tail =
+      "\r\rInclude those menus, and copy those files beside the application, before you make "
+      "your CD.";
+  struct Case {
+    const char* label;
+    std::vector<std::string> commands;  // of a.mnu, packed with b.mnu; c.mnu stays out
+    bool readmeThere;
+    std::vector<std::string> lines;  // the warning's list, none for no warning
+  };
+  std::vector<std::string> many;
+  std::vector<std::string> manyLines;
+  for (int i = 1; i <= 17; ++i) {
+    many.push_back("%gone" + std::to_string(i) + ".txt");
+    if (i <= 15) {
+      manyLines.push_back("a.mnu, button " + std::to_string(i) + " (%gone" + std::to_string(i) +
+                          ".txt): the file gone" + std::to_string(i) +
+                          ".txt is not beside the application");
+    }
+  }
+  manyLines.push_back("... and 2 more");
+  const std::vector<Case> cases = {
+      {"all there", {"%README.txt", "B.mnu", "http://example.com/"}, true, {}},
+      {"missing",
+       {"%readme.txt", "c.mnu", "b.mnu", "docs\\"},
+       false,
+       {"a.mnu, button 1 (%readme.txt): the file readme.txt is not beside the application",
+        "a.mnu, button 2 (c.mnu): the menu c.mnu is not in the package",
+        "a.mnu, button 4 (docs\\): the folder docs/ is not beside the application"}},
+      {"many", many, false, manyLines},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    core::TZVMenu menu = menus::MakeButtonMenu(static_cast<int>(c.commands.size()));
+    menus::ShrinkPictures(menu);
+    for (std::size_t i = 0; i < c.commands.size(); ++i) {
+      menu.Object(static_cast<int>(i) + 1).command = c.commands[i];
+    }
+    PutFileBytes(folder.path() / "a.mnu", menus::SaveMenuBytes(menu));
+    core::TZVMenu other = menus::MakeButtonMenu(1);
+    menus::ShrinkPictures(other);
+    other.Object(1).command = "a.mnu";
+    PutFileBytes(folder.path() / "b.mnu", menus::SaveMenuBytes(other));
+    PutFileBytes(folder.path() / "c.mnu", menus::SaveMenuBytes(other));
+    if (c.readmeThere) PutFileBytes(folder.path() / "readme.txt", {'r'});
+
+    ScriptedPrompter prompter;
+    editor::TfrmEXEWizCls wizard(folder.Folder(), "a.mnu", framed_, prompter);
+    wizard.NextButton()->click();
+    ASSERT_EQ(wizard.Step(), 2);
+    ASSERT_EQ(Captions(wizard.MenuChecks()), (std::vector<std::string>{"a", "b", "c"}));
+    wizard.MenuChecks()[1]->setChecked(true);
+    wizard.NextButton()->click();
+    wizard.NextButton()->click();
+    EXPECT_EQ(wizard.Step(), 4);
+    EXPECT_TRUE(fs::is_regular_file(folder.path() / "Autorun"));
+    if (c.lines.empty()) {
+      EXPECT_TRUE(prompter.shown.empty()) << ::testing::PrintToString(prompter.Texts());
+      continue;
+    }
+    std::string list;
+    for (const std::string& line : c.lines) {
+      list += (list.empty() ? "" : "\r") + (line.starts_with("...") ? line : "\u2022 " + line);
+    }
+    EXPECT_EQ(prompter.Texts(), (std::vector<std::string>{head + list + tail}));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, core::MessageKind::Warning);
   }
 }
 

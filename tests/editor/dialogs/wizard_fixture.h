@@ -42,6 +42,7 @@ class WizardFixture : public ::testing::Test {
     core::TZVMenu menu = menus::MakeButtonMenu(1);
     menus::ShrinkPictures(menu);
     menu.title = name;
+    menu.Object(1).command = "$" + name;  // needs nothing on the disc
     PutFileBytes(folder_.path() / name, menus::SaveMenuBytes(menu));
   }
 
