@@ -1,16 +1,22 @@
 // The distributable installer as built, run unattended in a home of its own: it installs, the
 // installed editor opens a menu on the shared Xvfb server, and the uninstall takes it all away.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/desktop_session.h"
+
+// Last: Xlib defines Bool, Status and None as macros that Qt and GoogleTest headers refuse.
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+// clang-format on
 
 namespace corvale::testing::e2e {
 namespace {
@@ -118,12 +124,25 @@ class InstallerOnXvfb : public ::testing::Test {
   void TearDown() override {
     KillIfRunning(editor_.get());
     KillIfRunning(installer_.get());
+    // Should the typed folder have been missed, root's default took the installation: it is
+    // taken back when its log shows that this test made it.
+    const fs::path missed = "/opt/Autorun Corvale 8";
+    if (!fresh_.empty() && fs::exists(missed / "setup.log")) {
+      for (const std::string& line : Lines(missed / "setup.log")) {
+        if (line.starts_with("Desktop directory detected as: " + fresh_.string())) {
+          RunToEnd(missed / kSetupName, {"--silent", "/U"}, home_.Environment(std::string()));
+          ADD_FAILURE() << "the wizard installed into " << missed;
+          break;
+        }
+      }
+    }
   }
 
   std::string display_;
   SandboxHome home_;
   std::unique_ptr<QProcess> editor_;
   std::unique_ptr<QProcess> installer_;
+  fs::path fresh_;  // the home of a wizard run
 };
 
 TEST_F(InstallerOnXvfb, InstalledEditorOpensAMenuAndTheUninstallRemovesEverything) {
@@ -216,11 +235,28 @@ TEST_F(InstallerOnXvfb, TheWizardInstallsIntoAFreshHome) {
       WaitForWindow(display_, *installer_, kSetupName, shown);
   ASSERT_TRUE(window.has_value()) << "shown: " << Titles(shown) << "\n" << Messages(*installer_);
   ExpectSuiteIcon(display_, *window);
+  fresh_ = fresh;
 
-  // Next through the destination, group, desktop and file-type pages starts the installation.
-  ASSERT_TRUE(XDoTool({"windowfocus", "--sync", QString::number(*window)}, display_).ok);
-  for (int page = 1; page <= 5; ++page) ASSERT_TRUE(XDoTool({"key", "alt+n"}, display_).ok);
+  // Next to the destination page; the folder is typed (as root the default is /opt). Next
+  // through the group, desktop and file-type pages starts the installation. A mnemonic clicks
+  // its button a moment later (animateClick), so each step waits for its page.
+  const QString id = QString::number(*window);
+  auto next = [&] {
+    ASSERT_TRUE(XDoTool({"key", "alt+n"}, display_).ok);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  };
+  ASSERT_TRUE(XDoTool({"windowfocus", "--sync", id}, display_).ok);
+  next();
   const fs::path destination = fresh / ".local/opt" / "Autorun Corvale 8";
+  // The destination edit, at (24, 32) on the page below the 60-pixel banner.
+  ASSERT_TRUE(
+      XDoTool({"mousemove", "--sync", "--window", id, "100", "104", "click", "1"}, display_).ok);
+  ASSERT_TRUE(XDoTool({"key", "ctrl+a"}, display_).ok);
+  ASSERT_TRUE(XDoTool({"type", "--delay", "5", SandboxHome::Arg(destination)}, display_).ok);
+  for (int page = 2; page <= 5; ++page) {
+    next();
+    if (HasFatalFailure()) return;
+  }
   EXPECT_TRUE(WaitFor([&] { return fs::exists(destination / "setup.log"); }, kWindowTimeout))
       << Messages(*installer_);
   const std::vector<std::string> files = Logged(destination / "setup.log", "Created file (");
