@@ -214,8 +214,8 @@ TEST_F(InstallerOnXvfb, InstalledEditorOpensAMenuAndTheUninstallRemovesEverythin
 }
 
 // A user whose home holds nothing yet (no ~/.local): the wizard shows its window with the
-// suite's icon, installs with its defaults through the keyboard, and the uninstall leaves the
-// home as empty as it was.
+// suite's icon and installs through the keyboard; after an unattended installation over it, the
+// uninstall leaves the home as empty as it was.
 TEST_F(InstallerOnXvfb, TheWizardInstallsIntoAFreshHome) {
   ASSERT_TRUE(fs::is_regular_file(CORVALE_INSTALLER));
   const fs::path fresh = home_.Root() / "fresh";
@@ -267,7 +267,13 @@ TEST_F(InstallerOnXvfb, TheWizardInstallsIntoAFreshHome) {
   ASSERT_TRUE(installer_->waitForFinished(kExitTimeoutMs)) << "the installer did not end";
   EXPECT_EQ(installer_->exitCode(), 0);
 
+  // Installed again over the first, unattended, with other desktop launchers; the uninstall
+  // takes back what both runs made.
   environment.remove(QStringLiteral("DISPLAY"));
+  const ToolRun again = RunToEnd(
+      CORVALE_INSTALLER, {"--silent", "--dest", SandboxHome::Arg(destination), "--desktop", "3"},
+      environment);
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
   const ToolRun uninstall = RunToEnd(destination / kSetupName, {"--silent", "/U"}, environment);
   EXPECT_EQ(uninstall.exitCode, 0) << uninstall.errors;
   std::vector<std::string> left;
