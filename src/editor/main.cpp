@@ -9,6 +9,7 @@
 #include "editor/document/undo.h"
 #include "editor/workspace/qtworkspacedialogs.h"
 #include "editor/workspace/tmdiform1cls.h"
+#include "icons/suiteicon.h"
 #include "platform/executable.h"
 #include "platform/qtprompter.h"
 #include "platform/shell.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // The name, not a display name: on X11 Qt adds a display name to every dialog's title.
   QApplication::setApplicationName(editor::kEditorCaption);
+  QApplication::setWindowIcon(icons::SuiteIcon());
 
   const std::filesystem::path executable = platform::ExecutablePath();
   platform::QtPrompter prompter;

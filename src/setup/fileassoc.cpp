@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "icons/suiteicon.h"
 #include "setup/launchers.h"
 #include "setup/runprogram.h"
 
@@ -223,7 +224,8 @@ bool AssociateExtension(std::string_view extension, const std::string& program,
   const std::string handler = "[Desktop Entry]\nType=Application\nName=" +
                               EscapeEntryValue(fs::path(program).filename().string()) +
                               "\nExec=" + EscapeEntryValue(QuoteExecArgument(program) + " %f") +
-                              "\nMimeType=" + type + ";\nNoDisplay=true\nTerminal=false\n";
+                              "\nMimeType=" + type + ";\nIcon=" + icons::kThemedIconName +
+                              "\nNoDisplay=true\nTerminal=false\n";
   if (!WriteAtomically(HandlerPath(folders), handler)) {
     error = "Could not write " + HandlerPath(folders).string();
     return false;

@@ -1,11 +1,14 @@
 #include "setup/installer.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "core/formats/payload.h"
+#include "icons/suiteicon.h"
 #include "platform/clocktext.h"
 #include "setup/fileassoc.h"
 #include "setup/launchers.h"
@@ -44,10 +47,10 @@ bool CreateDestinationFolders(const std::string& destination, SetupLog& log,
                               core::Prompter& prompter) {
   std::size_t position = kFirstSearchPosition;
   for (;;) {
-    log.Line("Looking for Next Backslash in " + destination);
+    log.Line("Looking for Next Slash in " + destination);
     const std::size_t found = destination.find('/', position - 1);
     const std::size_t location = found == std::string::npos ? 0 : found + 1;
-    log.Line("BackSlash Location: " + std::to_string(location));
+    log.Line("Slash Location: " + std::to_string(location));
     if (location == 0) return true;
     const std::string folder = destination.substr(0, found);
     log.Line("Looking at folder: " + folder);
@@ -79,6 +82,65 @@ void CreateFoldersLogged(const std::string& folder, SetupLog& log) {
     if (!fs::create_directory(*it, ec) || ec) return;
     log.LogCreatedFolder(it->string());
   }
+}
+
+// The suite's icon in the user's hicolor theme, where the launchers' Icon= finds it: each size
+// and the drawing, with every folder and file made logged.
+bool InstallIcons(const std::string& dataHome, SetupLog& log, std::string& error) {
+  const fs::path theme = fs::path(dataHome) / "icons" / "hicolor";
+  const std::string name = icons::kThemedIconName;
+  std::vector<std::pair<QString, fs::path>> files;
+  for (const int size : icons::kIconSizes) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    files.emplace_back(icons::IconResource(size), theme / folder / "apps" / (name + ".png"));
+  }
+  files.emplace_back(icons::ScalableIconResource(), theme / "scalable" / "apps" / (name + ".svg"));
+  for (const auto& [resource, path] : files) {
+    CreateFoldersLogged(path.parent_path().string(), log);
+    QFile source(resource);
+    const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    std::error_code ec;
+    fs::remove(path, ec);  // a link there is replaced, not followed
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) log.LogCreatedFile(path.string());  // logged once made, as the payload's files
+    out.write(bytes.constData(), bytes.size());
+    out.close();
+    if (bytes.isEmpty() || !out) {
+      error = "Could not write the icon " + path.string();
+      return false;
+    }
+  }
+  return true;
+}
+
+// What an earlier installation into the same folder made. This run's log replaces that one's,
+// and what the earlier run made is taken over into it, so that the uninstall still removes it.
+struct EarlierInstallation {
+  std::vector<std::string> folders;
+  std::vector<std::string> files;
+};
+
+EarlierInstallation ReadEarlierInstallation(const std::string& destination) {
+  EarlierInstallation earlier;
+  const std::optional<std::vector<std::string>> lines = ReadLogLines(destination + kLogFileName);
+  // Only a log that this folder's installation wrote.
+  if (!lines || LookupLogValue(*lines, kInstallationPathKey) != destination) return earlier;
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    const std::string path = LookupLogValue(*lines, CreatedFolderKey(n));
+    if (path.empty()) break;
+    if (path.front() == '/' && fs::is_directory(fs::symlink_status(path, ec))) {
+      earlier.folders.push_back(path);
+    }
+  }
+  for (int n = 1;; ++n) {
+    const std::string path = LookupLogValue(*lines, CreatedFileKey(n));
+    if (path.empty()) break;
+    if (path.front() == '/' && fs::exists(fs::symlink_status(path, ec))) {
+      earlier.files.push_back(path);
+    }
+  }
+  return earlier;
 }
 
 // The log in TEMP: removed once its copy is in the destination; a run that stopped part-way
@@ -149,8 +211,12 @@ bool InstallSoftware(const InstallChoices& choices, const SetupEnvironment& envi
     log.Line(kInvalidPathText);
     return false;
   }
-  log.Line("Beggining folder creation");
+  log.Line("Beginning folder creation");
   report(5);
+  const EarlierInstallation earlier = ReadEarlierInstallation(destination);
+  // Made before anything of this run, they come first: the uninstall takes folders back in the
+  // reverse order.
+  for (const std::string& folder : earlier.folders) log.LogCreatedFolder(folder);
   if (!CreateDestinationFolders(destination, log, prompter)) return false;
 
   report(20);
@@ -177,7 +243,7 @@ bool InstallSoftware(const InstallChoices& choices, const SetupEnvironment& envi
     const ShortcutSpec& shortcut = kShortcuts[i];
     const std::string link = groupFolder + shortcut.caption + ".desktop";
     if (!CreateShortcut(destination + shortcut.targetFile, link, shortcut.caption,
-                        shortcut.arguments, error)) {
+                        shortcut.arguments, shortcut.categories, error)) {
       return Fail(prompter, error);
     }
     std::error_code ec;
@@ -192,6 +258,7 @@ bool InstallSoftware(const InstallChoices& choices, const SetupEnvironment& envi
     }
     report(65 + 5 * static_cast<int>(i + 1));
   }
+  if (!InstallIcons(folders.dataHome, log, error)) return Fail(prompter, error);
 
   if (choices.associate) {
     const AssociationFolders associationFolders{folders.dataHome, folders.configHome};
@@ -203,6 +270,13 @@ bool InstallSoftware(const InstallChoices& choices, const SetupEnvironment& envi
       return Fail(prompter, error);
     }
     log.Line("Created association: .mnu");
+  }
+
+  for (const std::string& file : earlier.files) {
+    std::error_code ec;
+    if (!log.ListsCreatedFile(file) && fs::exists(fs::symlink_status(file, ec))) {
+      log.LogCreatedFile(file);
+    }
   }
 
   report(100);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/foundation/utils.h"
+#include "icons/suiteicon.h"
 #include "setup/runprogram.h"
 
 namespace corvale::setup {
@@ -126,7 +127,7 @@ std::string FileUrl(std::string_view path) {
 }
 
 std::string LauncherText(const std::string& target, std::string_view caption,
-                         std::string_view arguments) {
+                         std::string_view arguments, std::string_view categories) {
   std::error_code ec;
   if (!fs::exists(target, ec)) return {};
   std::ostringstream text;
@@ -138,8 +139,9 @@ std::string LauncherText(const std::string& target, std::string_view caption,
     text << "Type=Application\n"
          << "Name=" << EscapeEntryValue(caption) << "\n"
          << "Exec=" << EscapeEntryValue(exec) << "\n"
-         << "Icon=application-x-executable\n"
+         << "Icon=" << icons::kThemedIconName << "\n"
          << "Terminal=false\n";
+    if (!categories.empty()) text << "Categories=" << categories << "\n";
     return text.str();
   }
   // Documents and web pages are opened through xdg-open: GLib-based desktops do not start
@@ -150,17 +152,19 @@ std::string LauncherText(const std::string& target, std::string_view caption,
   text << "Type=Application\n"
        << "Name=" << EscapeEntryValue(caption) << "\n"
        << "Exec=" << exec << "\n"
-       << "Icon=" << (isEntry ? "web-browser" : "help-browser") << "\n";
+       << "Icon=" << icons::kThemedIconName << "\n";
+  if (!categories.empty()) text << "Categories=" << categories << "\n";
   return text.str();
 }
 
 bool CreateShortcut(const std::string& target, const std::string& linkPath,
-                    std::string_view description, std::string_view arguments, std::string& error) {
+                    std::string_view description, std::string_view arguments,
+                    std::string_view categories, std::string& error) {
   core::DebugPrint("Starting Create Shortcut");
   core::DebugPrint("TargetPath: " + target);
   core::DebugPrint("LinkPath: " + linkPath);
   core::DebugPrint("Description: " + std::string(description));
-  const std::string text = LauncherText(target, description, arguments);
+  const std::string text = LauncherText(target, description, arguments, categories);
   // Nothing to point at: no launcher is made, and the caller, finding none, logs none.
   if (text.empty()) return true;
   return WriteReplacing(linkPath, text, fs::perms(0644), error);

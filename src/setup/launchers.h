@@ -14,16 +14,21 @@ struct ShortcutSpec {
   const char* targetFile;
   const char* arguments;
   bool desktopAtStart;
-  bool offered;  // false: the box is hidden and disabled, so no desktop copy is ever made
+  bool offered;            // false: the box is hidden and disabled, so no desktop copy is ever made
+  const char* categories;  // where the desktop's menu files the launcher
 };
 
+// All of them in the desktop's programming menu, where the suite stays together.
 inline constexpr std::array<ShortcutSpec, 5> kShortcuts{{
-    {"Check1001", "Autorun Corvale Menu Editor", "Autorun Corvale Menu Editor", "", true, true},
-    {"Check1002", "Autorun Corvale Help", "Autorun Corvale Help.html", "", true, true},
-    {"Check1003", "Sample Menu", "Sample Menu", "", false, true},
+    {"Check1001", "Autorun Corvale Menu Editor", "Autorun Corvale Menu Editor", "", true, true,
+     "Development;GUIDesigner;"},
+    {"Check1002", "Autorun Corvale Help", "Autorun Corvale Help.html", "", true, true,
+     "Development;Documentation;"},
+    {"Check1003", "Sample Menu", "Sample Menu", "", false, true, "Development;"},
     {"Check1004", "Autorun Corvale Software Uninstall", "Autorun Corvale Software Setup", "/U",
-     false, false},
-    {"Check1005", "Autorun Corvale Online", "Autorun Corvale Online.desktop", "", false, true},
+     false, false, "Development;"},
+    {"Check1005", "Autorun Corvale Online", "Autorun Corvale Online.desktop", "", false, true,
+     "Development;"},
 }};
 
 // One word of an Exec line: quoted (with \" \` \$ \\ inside) when it holds a reserved
@@ -34,17 +39,18 @@ std::string EscapeEntryValue(std::string_view value);
 // file:// address of an absolute path, reserved bytes percent-encoded.
 std::string FileUrl(std::string_view path);
 
-// The text of the launcher for target, always Type=Application: a program (a file with the
-// execute right) is started with the arguments; a desktop entry's own command is run (a link
-// entry's address opened); any other file is opened by its file:// address. Empty when the
-// target does not exist.
+// The text of the launcher for target, always Type=Application with the suite's themed icon and
+// the given categories: a program (a file with the execute right) is started with the
+// arguments; a desktop entry's own command is run (a link entry's address opened); any other
+// file is opened by its file:// address. Empty when the target does not exist.
 std::string LauncherText(const std::string& target, std::string_view caption,
-                         std::string_view arguments);
+                         std::string_view arguments, std::string_view categories);
 
 // Writes the launcher file (replacing one of that name); when the target is missing nothing is
 // written. error says why a write failed. Traced through DebugPrint.
 bool CreateShortcut(const std::string& target, const std::string& linkPath,
-                    std::string_view description, std::string_view arguments, std::string& error);
+                    std::string_view description, std::string_view arguments,
+                    std::string_view categories, std::string& error);
 
 // Creates the group folder (with its parents); an existing folder is no error.
 bool CreateGroupFolder(const std::string& groupFolder, std::string& error);

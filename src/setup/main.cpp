@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "icons/suiteicon.h"
 #include "platform/executable.h"
 #include "platform/qtprompter.h"
 #include "platform/shell.h"
@@ -17,7 +18,12 @@ int main(int argc, char** argv) {
   setup::SetupEnvironment environment;
   environment.executable = platform::ExecutablePath().string();
   environment.folders = setup::FoldersFromEnvironment();
-  const setup::SilentRequest request = setup::ParseSetupArguments(args, environment.folders);
+  const setup::SilentRequest request =
+      setup::ParseSetupArguments(args, environment.folders, argc > 0 ? argv[0] : "");
+  if (request.help && request.error.empty()) {
+    std::cout << setup::SetupHelp(request.program, environment.folders);
+    return 0;
+  }
 
   if (request.silent || !request.error.empty()) {
     // No display is needed: the messages go to standard error.
@@ -27,6 +33,7 @@ int main(int argc, char** argv) {
 
   QApplication application(argc, argv);
   QApplication::setApplicationName(setup::kApplicationTitle);
+  QApplication::setWindowIcon(icons::SuiteIcon());
   platform::QtPrompter prompter;
   setup::SetupWindowEnvironment windowEnvironment;
   windowEnvironment.setup = environment;

@@ -59,6 +59,7 @@ void SetupLog::Line(std::string_view text) {
 }
 
 void SetupLog::LogCreatedFile(const std::string& path) {
+  createdFiles_.insert(path);
   Line("Created file (" + std::to_string(fileCounter_++) + "): " + path);
 }
 

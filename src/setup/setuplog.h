@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,8 @@ class SetupLog {
   // starts at 1 and counts up for the whole run.
   void LogCreatedFile(const std::string& path);
   void LogCreatedFolder(const std::string& path);
+  // Whether LogCreatedFile has listed path in this log.
+  bool ListsCreatedFile(const std::string& path) const { return createdFiles_.contains(path); }
   void Close();
 
  private:
@@ -39,6 +42,7 @@ class SetupLog {
   std::unique_ptr<std::FILE, Closer> file_;
   std::string path_;
   std::function<void(std::string_view)> echo_;
+  std::set<std::string> createdFiles_;
   int fileCounter_ = 1;
   int folderCounter_ = 1;
 };

@@ -1,6 +1,7 @@
 #include "setup/silent.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "core/version.h"
@@ -29,14 +30,48 @@ bool ParseDesktopBoxes(const std::string& list, std::array<bool, 5>& boxes, std:
   return true;
 }
 
+std::string DefaultDestination(const SetupFolders& folders) {
+  return folders.programFiles + "/Autorun Corvale " + std::to_string(core::kVersionMajor);
+}
+
+constexpr const char* kDefaultGroup = "Autorun Corvale";
+
 }  // namespace
 
-SilentRequest ParseSetupArguments(const std::vector<std::string>& args,
-                                  const SetupFolders& folders) {
+std::string SetupUsage(std::string_view program) {
+  return "Usage: " + std::string(program) +
+         " [--silent [--dest DIR] [--group NAME] [--desktop 1,2,3,5] [--no-association]]";
+}
+
+std::string SetupHelp(std::string_view program, const SetupFolders& folders) {
+  return SetupUsage(program) +
+         "\n\n"
+         "Installs Autorun Corvale with the setup wizard, or without windows with --silent. The\n"
+         "installed copy, \"" +
+         std::string(kSetupFileName) +
+         "\", removes the installation again.\n\n"
+         "  --silent          install (in the installed copy: uninstall) without windows;\n"
+         "                    messages go to standard error, the exit code is 0 on success\n"
+         "  --dest DIR        the installation folder (default: " +
+         DefaultDestination(folders) +
+         ")\n"
+         "  --group NAME      the group in the applications menu (default: " +
+         kDefaultGroup +
+         ")\n"
+         "  --desktop LIST    the launchers copied onto the desktop, by number: 1 the editor,\n"
+         "                    2 the help, 3 the sample menu, 5 the home page; \"none\" for none\n"
+         "                    (default: 1,2)\n"
+         "  --no-association  leave .mnu files as they are opened now\n"
+         "  -h, --help        print this help and exit\n";
+}
+
+SilentRequest ParseSetupArguments(const std::vector<std::string>& args, const SetupFolders& folders,
+                                  std::string_view program) {
   SilentRequest request;
-  request.choices.destination =
-      folders.programFiles + "/Autorun Corvale " + std::to_string(core::kVersionMajor);
-  request.choices.group = "Autorun Corvale";
+  request.program = std::filesystem::path(program).filename().string();
+  if (request.program.empty()) request.program = "corvale-setup";
+  request.choices.destination = DefaultDestination(folders);
+  request.choices.group = kDefaultGroup;
   for (std::size_t i = 0; i < args.size() && request.error.empty(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& into) {
@@ -48,6 +83,8 @@ SilentRequest ParseSetupArguments(const std::vector<std::string>& args,
     };
     if (arg == "--silent") {
       request.silent = true;
+    } else if (arg == "--help" || arg == "-h") {
+      request.help = true;
     } else if (arg == "--dest") {
       value(request.choices.destination);
     } else if (arg == "--group") {
@@ -82,7 +119,8 @@ core::MessageAnswer StreamPrompter::ShowMessageBox(std::string_view text, core::
 int RunSilent(const SilentRequest& request, const SetupEnvironment& environment,
               std::ostream& err) {
   if (!request.error.empty()) {
-    err << "corvale-setup: " << request.error << "\n" << kSetupUsage << std::endl;
+    err << request.program << ": " << request.error << "\n"
+        << SetupUsage(request.program) << std::endl;
     return 2;
   }
   StreamPrompter prompter(err);

@@ -14,15 +14,17 @@ namespace corvale::setup {
 
 struct SilentRequest {
   bool silent = false;
+  bool help = false;  // --help: the options are printed, nothing else is done
   InstallChoices choices;
-  std::string error;  // a wrong command line
+  std::string error;    // a wrong command line
+  std::string program;  // the name the program was started as, for its messages
 };
 
 // --silent, --dest DIR, --group NAME, --desktop 1,2,3,5 (box numbers; "" or "none" for none),
-// --no-association; "/U" is accepted and, as in the window, changes nothing. Unset choices
-// take the window's defaults.
-SilentRequest ParseSetupArguments(const std::vector<std::string>& args,
-                                  const SetupFolders& folders);
+// --no-association, --help (-h); "/U" is accepted and, as in the window, changes nothing. Unset
+// choices take the window's defaults. program is the path the program was started by.
+SilentRequest ParseSetupArguments(const std::vector<std::string>& args, const SetupFolders& folders,
+                                  std::string_view program = "corvale-setup");
 
 // Prints every message to err (caption first, "\r" as line breaks) and answers its
 // questions with Yes: an unattended run has been asked for already.
@@ -42,8 +44,8 @@ class StreamPrompter final : public core::Prompter {
 // file type of an installation made without it succeeds.
 int RunSilent(const SilentRequest& request, const SetupEnvironment& environment, std::ostream& err);
 
-inline constexpr const char* kSetupUsage =
-    "Usage: corvale-setup [--silent [--dest DIR] [--group NAME] [--desktop 1,2,3,5] "
-    "[--no-association]]";
+// The usage line, and the help that --help prints to standard output.
+std::string SetupUsage(std::string_view program);
+std::string SetupHelp(std::string_view program, const SetupFolders& folders);
 
 }  // namespace corvale::setup

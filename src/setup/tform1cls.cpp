@@ -30,7 +30,7 @@ constexpr int kTextLeft = 24;
 constexpr std::array<const char*, TForm1Cls::kPageCount> kPageTitles{
     "",
     "Where would you like Autorun Corvale installed?",
-    "Where would you like  Autorun Corvale to appear on the Start Menu?",
+    "Where would you like Autorun Corvale to appear in the applications menu?",
     "Would you like Setup to place shortcuts on your desktop?",
     "Would you like Setup to associate files with Autorun Corvale?",
     "Setup is installing Autorun Corvale... please wait.",
@@ -191,7 +191,7 @@ void TForm1Cls::BuildDestinationPages() {
   DirectoryListBox1_ = new QListWidget(page1);
   DirectoryListBox1_->setObjectName("DirectoryListBox1");
   DirectoryListBox1_->setGeometry(kTextLeft, 86, 290, 150);
-  AddText(page1, "Drive", 66, 18)->move(330, 66);
+  AddText(page1, "Volume", 66, 18)->move(330, 66);
   DriveComboBox1_ = new QComboBox(page1);
   DriveComboBox1_->setObjectName("DriveComboBox1");
   DriveComboBox1_->setGeometry(330, 86, 142, 24);
@@ -211,8 +211,9 @@ void TForm1Cls::BuildDestinationPages() {
 
   QWidget* page2 = NewPage(2, false);
   groupText_ = AddText(
-      page2, "Setup will add shortcuts in the group shown in the Start Menu Group box.", 10, 50);
-  AddText(page2, "Start Menu Group", 64, 18);
+      page2, "Setup will add shortcuts in the group shown in the Applications Menu Group box.", 10,
+      50);
+  AddText(page2, "Applications Menu Group", 64, 18);
   Text2_ = new QLineEdit(page2);
   Text2_->setObjectName("Text2");
   Text2_->setGeometry(kTextLeft, 84, 448, 24);
@@ -245,7 +246,7 @@ void TForm1Cls::BuildChoicePages() {
   QWidget* page4 = NewPage(4, false);
   AddText(page4,
           "Setup will create file associations for the files marked below. This will allow you "
-          "to double-click these files in Windows to view and edit them.",
+          "to double-click these files in your file manager to view and edit them.",
           12, 54);
   Check2_ = new QCheckBox("Autorun Corvale menus (.MNU)", page4);
   Check2_->setObjectName("Check2");
@@ -266,7 +267,7 @@ void TForm1Cls::BuildProgressPages() {
 
   QWidget* page6 = NewPage(6, false);
   AddText(page6, "Congratulations, Autorun Corvale is now set up on your computer.", 12, 40, true);
-  AddText(page6, "You may need to restart your system for some changes to take affect.", 56, 20);
+  AddText(page6, "You may need to log in again for some changes to take effect.", 56, 20);
   AddText(page6, "Would you like to launch the sample menu now?", 92, 20);
   AddText(page6,
           "The sample menu not only demonstrates Autorun Corvale, it also provides you with easy "

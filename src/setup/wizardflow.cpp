@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,12 @@ namespace {
 constexpr int kLaunchPumps = 21;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+// The folder above a clean absolute path; the root is its own parent.
+QString ParentFolder(const QString& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  return slash <= 0 ? QDir::rootPath() : path.left(slash);
+}
 
 }  // namespace
 
@@ -69,19 +76,15 @@ void TForm1Cls::FillInstallDefaults() {
 }
 
 // The folder list: the folder's parents from the root down, then its sub-folders. A folder that
-// does not exist (yet) shows its nearest existing parent.
+// does not exist (yet) shows its nearest existing parent. The parents are taken from the path's
+// text: QDir::cdUp refuses to leave a folder whose parent is missing, and would never get there.
 void TForm1Cls::ShowDirectory(const QString& folder) {
-  QDir dir(QDir::cleanPath(folder.isEmpty() ? QDir::rootPath() : folder));
-  while (!dir.exists() && !dir.isRoot()) {
-    if (!dir.cdUp()) break;
-  }
+  QString path = QDir::cleanPath(QDir::isAbsolutePath(folder) ? folder : QDir::rootPath());
+  while (!QFileInfo(path).isDir() && path != QDir::rootPath()) path = ParentFolder(path);
+  const QDir dir(path);
   DirectoryListBox1_->clear();
-  const QString path = dir.absolutePath();
-  QStringList chain;
-  for (QDir up(path);; up.cdUp()) {
-    chain.prepend(up.absolutePath());
-    if (up.isRoot()) break;
-  }
+  QStringList chain{path};
+  while (chain.front() != QDir::rootPath()) chain.prepend(ParentFolder(chain.front()));
   for (qsizetype depth = 0; depth < chain.size(); ++depth) {
     const QString name = depth == 0 ? chain[depth] : QDir(chain[depth]).dirName();
     auto* item = new QListWidgetItem(QString(static_cast<int>(depth) * 2, ' ') + name);

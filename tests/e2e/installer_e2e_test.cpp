@@ -2,11 +2,21 @@
 // installed editor opens a menu on the shared Xvfb server, and the uninstall takes it all away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/desktop_session.h"
+
+// Last: Xlib defines Bool, Status and None as macros that Qt and GoogleTest headers refuse.
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+// clang-format on
 
 namespace corvale::testing::e2e {
 namespace {
@@ -55,6 +65,49 @@ std::vector<std::string> Logged(const fs::path& log, const std::string& kind) {
   return paths;
 }
 
+// The square sizes of the icons a window offers the desktop (_NET_WM_ICON: width, height, then
+// the pixels, for each icon), or nothing when the server could not be asked.
+std::optional<std::vector<long>> WindowIconSizes(const std::string& display, unsigned long window) {
+  Display* connection = XOpenDisplay(display.c_str());
+  if (connection == nullptr) return std::nullopt;
+  const Atom property = XInternAtom(connection, "_NET_WM_ICON", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> sizes;
+  if (XGetWindowProperty(connection, window, property, 0, LONG_MAX / 4, False, XA_CARDINAL, &type,
+                         &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    // Xlib hands 32-bit items over as longs.
+    const long* values = reinterpret_cast<const long*>(data);
+    for (unsigned long at = 0; at + 2 <= count;) {
+      const long width = values[at];
+      const long height = values[at + 1];
+      if (width <= 0 || height <= 0 ||
+          static_cast<unsigned long>(width * height) > count - at - 2) {
+        break;
+      }
+      if (width == height) sizes.push_back(width);
+      at += 2 + static_cast<unsigned long>(width * height);
+    }
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(connection);
+  return sizes;
+}
+
+// Every size of the hicolor theme among a window's icons.
+void ExpectSuiteIcon(const std::string& display, unsigned long window) {
+  const std::optional<std::vector<long>> sizes = WindowIconSizes(display, window);
+  ASSERT_TRUE(sizes.has_value()) << "the X server did not answer";
+  for (const long size : {16, 32, 48, 64, 128, 256}) {
+    EXPECT_NE(std::find(sizes->begin(), sizes->end(), size), sizes->end())
+        << "no " << size << " x " << size << " window icon";
+  }
+}
+
 class InstallerOnXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,11 +121,28 @@ class InstallerOnXvfb : public ::testing::Test {
     fs::create_directories(home_.DataHome() / "applications");
   }
 
-  void TearDown() override { KillIfRunning(editor_.get()); }
+  void TearDown() override {
+    KillIfRunning(editor_.get());
+    KillIfRunning(installer_.get());
+    // Should the typed folder have been missed, root's default took the installation: it is
+    // taken back when its log shows that this test made it.
+    const fs::path missed = "/opt/Autorun Corvale 8";
+    if (!fresh_.empty() && fs::exists(missed / "setup.log")) {
+      for (const std::string& line : Lines(missed / "setup.log")) {
+        if (line.starts_with("Desktop directory detected as: " + fresh_.string())) {
+          RunToEnd(missed / kSetupName, {"--silent", "/U"}, home_.Environment(std::string()));
+          ADD_FAILURE() << "the wizard installed into " << missed;
+          break;
+        }
+      }
+    }
+  }
 
   std::string display_;
   SandboxHome home_;
   std::unique_ptr<QProcess> editor_;
+  std::unique_ptr<QProcess> installer_;
+  fs::path fresh_;  // the home of a wizard run
 };
 
 TEST_F(InstallerOnXvfb, InstalledEditorOpensAMenuAndTheUninstallRemovesEverything) {
@@ -115,6 +185,7 @@ TEST_F(InstallerOnXvfb, InstalledEditorOpensAMenuAndTheUninstallRemovesEverythin
   std::optional<std::vector<ShownWindow>> shown;
   const std::optional<unsigned long> window = WaitForWindow(display_, *editor_, kEditorName, shown);
   ASSERT_TRUE(window.has_value()) << "shown: " << Titles(shown) << "\n" << Messages(*editor_);
+  ExpectSuiteIcon(display_, *window);
   // The splash has gone and no message is waiting for an answer.
   ASSERT_TRUE(WaitForWindows(
       display_, *editor_,
@@ -140,6 +211,76 @@ TEST_F(InstallerOnXvfb, InstalledEditorOpensAMenuAndTheUninstallRemovesEverythin
   EXPECT_FALSE(fs::exists(desktopCopy));
   // The menus the user made stay.
   EXPECT_TRUE(fs::is_regular_file(menus / "main.mnu"));
+}
+
+// A user whose home holds nothing yet (no ~/.local): the wizard shows its window with the
+// suite's icon and installs through the keyboard; after an unattended installation over it, the
+// uninstall leaves the home as empty as it was.
+TEST_F(InstallerOnXvfb, TheWizardInstallsIntoAFreshHome) {
+  ASSERT_TRUE(fs::is_regular_file(CORVALE_INSTALLER));
+  const fs::path fresh = home_.Root() / "fresh";
+  fs::create_directories(fresh);
+  QProcessEnvironment environment = home_.Environment(display_);
+  environment.insert(QStringLiteral("HOME"), SandboxHome::Arg(fresh));
+  // The XDG folders follow the home, as on a new account.
+  environment.remove(QStringLiteral("XDG_DATA_HOME"));
+  environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+  installer_ = std::make_unique<QProcess>();
+  installer_->setProcessEnvironment(environment);
+  installer_->setWorkingDirectory(SandboxHome::Arg(home_.Root()));
+  installer_->start(QString::fromUtf8(CORVALE_INSTALLER), {});
+  ASSERT_TRUE(installer_->waitForStarted(10000));
+  std::optional<std::vector<ShownWindow>> shown;
+  const std::optional<unsigned long> window =
+      WaitForWindow(display_, *installer_, kSetupName, shown);
+  ASSERT_TRUE(window.has_value()) << "shown: " << Titles(shown) << "\n" << Messages(*installer_);
+  ExpectSuiteIcon(display_, *window);
+  fresh_ = fresh;
+
+  // Next to the destination page; the folder is typed (as root the default is /opt). Next
+  // through the group, desktop and file-type pages starts the installation. A mnemonic clicks
+  // its button a moment later (animateClick), so each step waits for its page.
+  const QString id = QString::number(*window);
+  auto next = [&] {
+    ASSERT_TRUE(XDoTool({"key", "alt+n"}, display_).ok);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  };
+  ASSERT_TRUE(XDoTool({"windowfocus", "--sync", id}, display_).ok);
+  next();
+  const fs::path destination = fresh / ".local/opt" / "Autorun Corvale 8";
+  // The destination edit, at (24, 32) on the page below the 60-pixel banner.
+  ASSERT_TRUE(
+      XDoTool({"mousemove", "--sync", "--window", id, "100", "104", "click", "1"}, display_).ok);
+  ASSERT_TRUE(XDoTool({"key", "ctrl+a"}, display_).ok);
+  ASSERT_TRUE(XDoTool({"type", "--delay", "5", SandboxHome::Arg(destination)}, display_).ok);
+  for (int page = 2; page <= 5; ++page) {
+    next();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(destination / "setup.log"); }, kWindowTimeout))
+      << Messages(*installer_);
+  const std::vector<std::string> files = Logged(destination / "setup.log", "Created file (");
+  for (const std::string& file : files) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::is_regular_file(fresh / ".local/share/icons/hicolor/256x256/apps/corvale.png"));
+  // Close ends the program.
+  ASSERT_TRUE(XDoTool({"key", "alt+c"}, display_).ok);
+  ASSERT_TRUE(installer_->waitForFinished(kExitTimeoutMs)) << "the installer did not end";
+  EXPECT_EQ(installer_->exitCode(), 0);
+
+  // Installed again over the first, unattended, with other desktop launchers; the uninstall
+  // takes back what both runs made.
+  environment.remove(QStringLiteral("DISPLAY"));
+  const ToolRun again = RunToEnd(
+      CORVALE_INSTALLER, {"--silent", "--dest", SandboxHome::Arg(destination), "--desktop", "3"},
+      environment);
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  const ToolRun uninstall = RunToEnd(destination / kSetupName, {"--silent", "/U"}, environment);
+  EXPECT_EQ(uninstall.exitCode, 0) << uninstall.errors;
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fresh)) {
+    left.push_back(entry.path().string());
+  }
+  EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QImage>
+#include <cstdlib>
 #include <iterator>
 #include <sstream>
 
@@ -29,6 +31,15 @@ std::vector<std::string> LeftInTemp(const SetupSandbox& sandbox) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// The paths the log lists under a kind ("Created file (", "Created folder (").
+std::vector<std::string> LoggedPaths(const fs::path& log, std::string_view kind) {
+  std::vector<std::string> paths;
+  for (const std::string& line : TextLines(log)) {
+    if (line.starts_with(kind)) paths.push_back(line.substr(line.find("): ") + 3));
+  }
+  return paths;
 }
 
 struct InstallRun {
@@ -69,13 +80,13 @@ TEST(InstallTest, LogsEveryStepInOrder) {
       "Setup start: TIME",
       "Desktop directory detected as: " + desktop,
       "Installation Path: " + dest,
-      "Beggining folder creation",
+      "Beginning folder creation",
   };
   // Every folder of the destination below the root, outer first, with its search.
   std::size_t at = 0;
   while ((at = dest.find('/', at + 1)) != std::string::npos) {
-    expected.push_back("Looking for Next Backslash in " + dest);
-    expected.push_back("BackSlash Location: " + std::to_string(at + 1));
+    expected.push_back("Looking for Next Slash in " + dest);
+    expected.push_back("Slash Location: " + std::to_string(at + 1));
     const std::string folder = dest.substr(0, at);
     expected.push_back("Looking at folder: " + folder);
     if (folder == apps / "New") {
@@ -87,7 +98,7 @@ TEST(InstallTest, LogsEveryStepInOrder) {
     }
   }
   expected.insert(expected.end(),
-                  {"Looking for Next Backslash in " + dest, "BackSlash Location: 0",
+                  {"Looking for Next Slash in " + dest, "Slash Location: 0",
                    "Beginning File Extraction, please wait...",
                    "Created file (1): " + dest + "Autorun Corvale Software Setup",
                    "Created file (2): " + dest + "Autorun Corvale Menu Editor",
@@ -100,12 +111,38 @@ TEST(InstallTest, LogsEveryStepInOrder) {
                    "Created file (8): " + group + "Sample Menu.desktop",
                    "Created file (9): " + desktop + "Sample Menu.desktop",
                    "Created file (10): " + group + "Autorun Corvale Software Uninstall.desktop",
-                   "Created file (11): " + group + "Autorun Corvale Online.desktop",
-                   // The file type's folders, made by the installation as well.
-                   "Created folder (4): " + sandbox.folders().dataHome + "/mime",
-                   "Created folder (5): " + sandbox.folders().dataHome + "/mime/packages",
-                   "Created association: .mnu", "Setup End: TIME"});
+                   "Created file (11): " + group + "Autorun Corvale Online.desktop"});
+  // The suite's icon in the hicolor theme, with each folder made on the way.
+  int folders = 3;
+  int files = 11;
+  auto made = [&](const std::string& kind, int& counter, const std::string& path) {
+    expected.push_back("Created " + kind + " (" + std::to_string(++counter) + "): " + path);
+  };
+  const std::string theme = sandbox.folders().dataHome + "/icons/hicolor";
+  made("folder", folders, sandbox.folders().dataHome + "/icons");
+  made("folder", folders, theme);
+  std::vector<std::pair<std::string, int>> icons;
+  for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256", "scalable"}) {
+    made("folder", folders, theme + "/" + size);
+    made("folder", folders, theme + "/" + size + "/apps");
+    made("file", files,
+         theme + "/" + size + (size[0] == 's' ? "/apps/corvale.svg" : "/apps/corvale.png"));
+    icons.emplace_back(expected.back().substr(expected.back().find("): ") + 3), std::atoi(size));
+  }
+  // The file type's folders, made by the installation as well.
+  made("folder", folders, sandbox.folders().dataHome + "/mime");
+  made("folder", folders, sandbox.folders().dataHome + "/mime/packages");
+  expected.insert(expected.end(), {"Created association: .mnu", "Setup End: TIME"});
   EXPECT_EQ(sandbox.LogLines(), expected);
+  // Each size's folder holds the icon drawn at that size; the drawing itself is the SVG.
+  for (const auto& [path, size] : icons) {
+    const QImage icon(QString::fromStdString(path));
+    if (size == 0) {
+      EXPECT_NE(ReadText(path).find("<svg"), std::string::npos);
+    } else {
+      EXPECT_EQ(icon.size(), QSize(size, size)) << path;
+    }
+  }
   EXPECT_EQ(TextLines(dest + "setup.log"), sandbox.LogLines());
   EXPECT_TRUE(fs::is_empty(sandbox.folders().temp));
   EXPECT_EQ(run.progress, (std::vector<int>{5, 20, 40, 60, 70, 75, 80, 85, 90, 100}));
@@ -166,7 +203,9 @@ TEST(InstallTest, AFailureStopsTheRunWithItsReport) {
   EXPECT_EQ(second.prompter.shown[0].kind, core::MessageKind::Error);
   EXPECT_NE(second.prompter.shown[0].text.find("Taken"), std::string::npos);
   const auto& lines = sandbox.LogLines();
-  EXPECT_EQ(lines.back(), "Created folder (1): " + sandbox.folders().applications + "/Taken/");
+  EXPECT_TRUE(lines.back().starts_with("Created folder (")) << lines.back();
+  EXPECT_TRUE(lines.back().ends_with("): " + sandbox.folders().applications + "/Taken/"))
+      << lines.back();
   EXPECT_EQ(second.progress.back(), 40);
   // What was made before the stop is listed in the log left in TEMP.
   EXPECT_EQ(LeftInTemp(sandbox), lines);
@@ -215,6 +254,9 @@ TEST(InstallTest, InstallingTwiceReplacesEveryFile) {
   files.push_back({"Empty.txt", {}});
   SetupSandbox sandbox(TextBytes("setup image"), files);
   const fs::path dest = sandbox.root() / "Corvale";
+  const std::string group = sandbox.folders().applications + "/Autorun Corvale/";
+  std::vector<std::string> firstFolders;
+  std::vector<std::string> firstFiles;
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
     InstallRun run;
@@ -223,12 +265,20 @@ TEST(InstallTest, InstallingTwiceReplacesEveryFile) {
     for (const auto& file : files) EXPECT_EQ(FileBytes(dest / file.name), file.content);
     EXPECT_EQ(FileBytes(dest / kSetupFileName),
               Concat({TextBytes("setup image"), TextBytes("INSTSTAT")}));
-    const auto lines = TextLines(dest / "setup.log");
-    // The destination and the file type's two folders exist the second time: only the group
-    // folder is logged as created.
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.starts_with("Created folder ("); }),
-              pass == 0 ? 4 : 1);
+    const auto folders = LoggedPaths(dest / "setup.log", "Created folder (");
+    const auto made = LoggedPaths(dest / "setup.log", "Created file (");
+    if (pass == 0) {
+      firstFolders = folders;
+      firstFiles = made;
+      EXPECT_NE(std::find(folders.begin(), folders.end(), dest.string()), folders.end());
+    } else {
+      // The second log replaces the first: it lists the folders the first run made, ahead of
+      // its own (the group folder, logged as every run does), and every file once.
+      std::vector<std::string> expected = firstFolders;
+      expected.push_back(group);
+      EXPECT_EQ(folders, expected);
+      EXPECT_EQ(made, firstFiles);
+    }
     PutFileBytes(dest / kHelpFileName, TextBytes("stale"));
     PutFileBytes(dest / "Empty.txt", TextBytes("stale"));
   }

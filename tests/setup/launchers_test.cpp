@@ -42,18 +42,20 @@ TEST(LaunchersTest, EachKindOfTargetGetsItsEntry) {
   fs::permissions(dest / kSetupFileName, fs::perms(0755));
 
   const std::string quotedDest = "\"" + dest.string();
-  EXPECT_EQ(
-      LauncherText((dest / kSetupFileName).string(), "Autorun Corvale Software Uninstall", "/U"),
-      "[Desktop Entry]\nType=Application\nName=Autorun Corvale Software Uninstall\n"
-      "Exec=" +
-          quotedDest +
-          "/Autorun Corvale Software Setup\" /U\n"
-          "Icon=application-x-executable\nTerminal=false\n");
+  EXPECT_EQ(LauncherText((dest / kSetupFileName).string(), "Autorun Corvale Software Uninstall",
+                         "/U", "Development;"),
+            "[Desktop Entry]\nType=Application\nName=Autorun Corvale Software Uninstall\n"
+            "Exec=" +
+                quotedDest +
+                "/Autorun Corvale Software Setup\" /U\n"
+                "Icon=corvale\nTerminal=false\nCategories=Development;\n");
   // Documents are opened by their address; "%" is doubled in Exec.
-  EXPECT_EQ(LauncherText((dest / kHelpFileName).string(), "Autorun Corvale Help", ""),
+  EXPECT_EQ(LauncherText((dest / kHelpFileName).string(), "Autorun Corvale Help", "",
+                         "Development;Documentation;"),
             "[Desktop Entry]\nType=Application\nName=Autorun Corvale Help\nExec=xdg-open file://" +
                 sandbox.root().string() +
-                "/Autorun%%20Corvale%%208/Autorun%%20Corvale%%20Help.html\nIcon=help-browser\n");
+                "/Autorun%%20Corvale%%208/Autorun%%20Corvale%%20Help.html\nIcon=corvale\n"
+                "Categories=Development;Documentation;\n");
   // An entry of the installation: its own command, or its link's address opened.
   const std::vector<std::pair<std::string, std::string>> entries{
       {"Type=Application\nName=Online\nExec=xdg-open https://corvale.org/\n",
@@ -65,15 +67,16 @@ TEST(LaunchersTest, EachKindOfTargetGetsItsEntry) {
   for (const auto& [entry, exec] : entries) {
     SCOPED_TRACE(entry);
     WriteText(dest / kOnlineFileName, "[Desktop Entry]\n" + entry);
-    EXPECT_EQ(LauncherText((dest / kOnlineFileName).string(), "Autorun Corvale Online", ""),
+    EXPECT_EQ(LauncherText((dest / kOnlineFileName).string(), "Autorun Corvale Online", "",
+                           "Development;"),
               exec.empty() ? ""
                            : "[Desktop Entry]\nType=Application\nName=Autorun Corvale Online\n" +
-                                 exec + "Icon=web-browser\n");
+                                 exec + "Icon=corvale\nCategories=Development;\n");
   }
-  EXPECT_EQ(LauncherText((dest / "missing").string(), "Missing", ""), "");
+  EXPECT_EQ(LauncherText((dest / "missing").string(), "Missing", "", "Development;"), "");
   std::string error;
   EXPECT_TRUE(CreateShortcut((dest / "missing").string(), (dest / "Missing.desktop").string(),
-                             "Missing", "", error));
+                             "Missing", "", "Development;", error));
   EXPECT_FALSE(fs::exists(dest / "Missing.desktop"));
 }
 
@@ -227,7 +230,7 @@ TEST(LaunchersTest, ShortcutStepsAreTracedWhenAsked) {
   ::testing::internal::CaptureStderr();
   std::string error;
   const bool made = CreateGroupFolder(group, error) &&
-                    CreateShortcut(target, group + "Help.desktop", "Help", "", error);
+                    CreateShortcut(target, group + "Help.desktop", "Help", "", "", error);
   const std::string traced = ::testing::internal::GetCapturedStderr();
   if (before != nullptr) {
     setenv("CORVALE_DEBUG", saved.c_str(), 1);

@@ -100,6 +100,33 @@ TEST(SilentTest, UnattendedRunsTakeTheEntriesAsTheWindowDoes) {
   }
 }
 
+// --help prints the options under the name the program was started as; a wrong argument is
+// answered with the same name and the usage.
+TEST(SilentTest, HelpNamesTheProgramAsStarted) {
+  SetupSandbox sandbox(FileBytes(CORVALE_SETUP_PROGRAM));
+  const QString installer = QString::fromStdString(sandbox.installer().string());
+  for (const char* help : {"--help", "-h"}) {
+    const ProgramRun run = RunTool(installer, {help}, sandbox.ProcessEnvironment());
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(run.output.starts_with(
+        "Usage: corvale-installer [--silent [--dest DIR] [--group NAME] [--desktop 1,2,3,5] "
+        "[--no-association]]"))
+        << run.output;
+    for (const char* option : {"--silent", "--dest DIR", "--group NAME", "--desktop LIST",
+                               "--no-association", "--help", "/Autorun Corvale 8)"}) {
+      EXPECT_NE(run.output.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(run.errors, "");
+  }
+  const ProgramRun wrong = RunTool(installer, {"--colour"}, sandbox.ProcessEnvironment());
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_TRUE(
+      wrong.errors.starts_with("corvale-installer: unknown argument '--colour'\n"
+                               "Usage: corvale-installer "))
+      << wrong.errors;
+  EXPECT_TRUE(fs::is_empty(sandbox.folders().temp));
+}
+
 // The real program with a real payload, in a home of its own.
 TEST(SilentTest, InstallsAndUninstallsInASandbox) {
   const std::vector<std::uint8_t> program = FileBytes(CORVALE_SETUP_PROGRAM);
@@ -119,13 +146,19 @@ TEST(SilentTest, InstallsAndUninstallsInASandbox) {
   EXPECT_TRUE(fs::is_empty(sandbox.folders().temp));
   const fs::path log = dest / "setup.log";
   const auto files = Logged(log, "Created file (");
-  ASSERT_EQ(files.size(), 13u);  // 5 extracted, 5 launchers, 3 desktop copies
+  ASSERT_EQ(files.size(), 20u);  // 5 extracted, 5 launchers, 3 desktop copies, 7 icons
   for (const auto& file : files) EXPECT_TRUE(fs::exists(file)) << file;
   EXPECT_EQ(FileBytes(dest / kSetupFileName), Concat({program, TextBytes("INSTSTAT")}));
 
   if (HaveTool("desktop-file-validate")) {
     for (const auto& file : files) {
       if (!file.ends_with(".desktop")) continue;
+      // Each launcher shows the suite's own icon and is filed in the desktop's menu.
+      const std::string text = ReadText(file);
+      if (!file.starts_with(dest.string())) {
+        EXPECT_NE(text.find("\nIcon=corvale\n"), std::string::npos) << file;
+        EXPECT_NE(text.find("\nCategories=Development;"), std::string::npos) << file;
+      }
       const auto check = RunTool("desktop-file-validate", {QString::fromStdString(file)}, env);
       EXPECT_EQ(check.exitCode, 0) << file << "\n" << check.output << check.errors;
       EXPECT_EQ(check.output, "") << file;

@@ -44,8 +44,9 @@ TEST(UninstallTest, RemovesWhatTheLogListsAndReportsWhatRemains) {
   ASSERT_TRUE(InstallSoftware(choices, sandbox.Environment(), prompter, nullptr));
   const auto files = LoggedPaths(dest / "setup.log", "Created file (");
   const auto folders = LoggedPaths(dest / "setup.log", "Created folder (");
-  ASSERT_EQ(files.size(), 12u);   // 5 extracted, 5 launchers, 2 desktop copies
-  ASSERT_EQ(folders.size(), 5u);  // Apps, Apps/Corvale, the group, mime, mime/packages
+  ASSERT_EQ(files.size(), 19u);  // 5 extracted, 5 launchers, 2 desktop copies, 7 icons
+  // Apps, Apps/Corvale, the group, 16 of the icon theme, mime, mime/packages
+  ASSERT_EQ(folders.size(), 21u);
   for (const auto& file : files) EXPECT_TRUE(fs::exists(file)) << file;
 
   // The editor's settings go with it; a file the user added to the group stays.
@@ -124,32 +125,45 @@ TEST(UninstallTest, LinksAreRemovedNeverFollowed) {
 }
 
 // Every folder the installation makes is in its log: from a home that held nothing, the
-// removal leaves nothing, the file type's database and the defaults file included.
+// removal leaves nothing, the file type's database, the icon theme and the defaults file
+// included; also after an installation again over the first, with other desktop copies.
 TEST(UninstallTest, AnInstallationIntoAnEmptyHomeIsTakenBackWhole) {
-  SetupSandbox sandbox(TextBytes("setup image"), ProductFiles(), Home::Empty);
-  const fs::path home = sandbox.folders().home;
-  InstallChoices choices;
-  choices.destination = sandbox.folders().programFiles + "/Autorun Corvale 8";
-  choices.group = "Autorun Corvale";
-  choices.desktop = {true, true, true, false, true};
-  ScriptedPrompter prompter;
-  ASSERT_TRUE(InstallSoftware(choices, sandbox.Environment(), prompter, nullptr))
-      << ::testing::PrintToString(prompter.Texts());
-  for (const char* made :
-       {"Desktop/Sample Menu.desktop", ".local/share/mime/mime.cache",
-        ".local/share/applications/corvale-menu-editor.desktop", ".config/mimeapps.list"}) {
-    EXPECT_TRUE(fs::exists(home / made)) << made;
-  }
+  using Desktop = std::array<bool, 5>;
+  const std::vector<std::vector<Desktop>> cases{
+      {{true, true, true, false, true}},
+      {{true, true, false, false, false}, {true, true, false, false, false}},
+      {{false, false, true, false, true}, {true, false, false, false, false}},
+  };
+  for (const std::vector<Desktop>& runs : cases) {
+    SCOPED_TRACE(runs.size());
+    SetupSandbox sandbox(TextBytes("setup image"), ProductFiles(), Home::Empty);
+    const fs::path home = sandbox.folders().home;
+    InstallChoices choices;
+    choices.destination = sandbox.folders().programFiles + "/Autorun Corvale 8";
+    choices.group = "Autorun Corvale";
+    for (const Desktop& desktop : runs) {
+      choices.desktop = desktop;
+      ScriptedPrompter prompter;
+      ASSERT_TRUE(InstallSoftware(choices, sandbox.Environment(), prompter, nullptr))
+          << ::testing::PrintToString(prompter.Texts());
+    }
+    for (const char* made :
+         {"Desktop", ".local/share/mime/mime.cache",
+          ".local/share/icons/hicolor/48x48/apps/corvale.png",
+          ".local/share/applications/corvale-menu-editor.desktop", ".config/mimeapps.list"}) {
+      EXPECT_TRUE(fs::exists(home / made)) << made;
+    }
 
-  Removal removal;
-  Uninstall(sandbox, choices.destination + "/", removal);
-  EXPECT_TRUE(removal.result.unremoved.empty())
-      << ::testing::PrintToString(removal.result.unremoved);
-  std::vector<std::string> left;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home)) {
-    left.push_back(entry.path().string());
+    Removal removal;
+    Uninstall(sandbox, choices.destination + "/", removal);
+    EXPECT_TRUE(removal.result.unremoved.empty())
+        << ::testing::PrintToString(removal.result.unremoved);
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home)) {
+      left.push_back(entry.path().string());
+    }
+    EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
   }
-  EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
 }
 
 // Blanks around the entries are dropped before anything is made, so that the removal finds

@@ -1,6 +1,7 @@
 // The wizard window off screen: pages, their checks, the runs it starts.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,8 +26,12 @@ using core::MessageAnswer;
 class WizardTest : public ::testing::Test {
  protected:
   std::unique_ptr<TForm1Cls> Open(const std::string& executable) {
+    return OpenWith(sandbox.Environment(), executable);
+  }
+  std::unique_ptr<TForm1Cls> OpenWith(const SetupEnvironment& setup,
+                                      const std::string& executable) {
     SetupWindowEnvironment environment;
-    environment.setup = sandbox.Environment();
+    environment.setup = setup;
     environment.setup.executable = executable;
     environment.pump = [] {};
     environment.launchSample = [this](const std::string& path) { launched.push_back(path); };
@@ -94,7 +99,7 @@ TEST_F(WizardTest, PagesCheckTheirEntriesBothWays) {
   const std::string dest = (sandbox.root() / "Corvale").string();
   Find<QLineEdit>(w, "Text1")->setText(QString::fromStdString("  " + dest + " "));
   Click(w, "Command2000");
-  EXPECT_EQ(Title(w), "Where would you like  Autorun Corvale to appear on the Start Menu?");
+  EXPECT_EQ(Title(w), "Where would you like Autorun Corvale to appear in the applications menu?");
 
   Find<QLineEdit>(w, "Text2")->setText("Menus: new");
   Click(w, "Command2000");
@@ -140,6 +145,61 @@ TEST_F(WizardTest, PagesCheckTheirEntriesBothWays) {
   EXPECT_EQ(launched, std::vector<std::string>{dest + "/Sample Menu"});
   Click(w, "Command1");
   EXPECT_FALSE(w.isVisible());
+}
+
+// Where the program files folder, or folders above it, do not exist yet (a fresh account has
+// no ~/.local), the folder list shows the nearest folder that does.
+TEST_F(WizardTest, AMissingDestinationShowsTheNearestExistingFolder) {
+  const SetupSandbox fresh(TextBytes("setup image"), ProductFiles(), Home::Empty);
+  const fs::path home = fresh.folders().home;
+  WriteText(fresh.root() / "plain-file", "x");
+  const std::vector<std::pair<fs::path, fs::path>> cases{
+      {home / ".local/opt", home},
+      {fresh.root() / "a/b/c/d", fresh.root()},
+      {fresh.root() / "plain-file/sub", fresh.root()},
+  };
+  for (const auto& [programFiles, shown] : cases) {
+    SCOPED_TRACE(programFiles);
+    SetupEnvironment environment = fresh.Environment();
+    environment.folders.programFiles = programFiles.string();
+    auto window = OpenWith(environment, fresh.installer().string());
+    Click(*window, "Command2000");
+    ASSERT_EQ(window->currentPage(), 1);
+    EXPECT_EQ(Find<QLineEdit>(*window, "Text1")->text().toStdString(),
+              (programFiles / "Autorun Corvale 8").lexically_normal().string());
+    QListWidget* list = Find<QListWidget>(*window, "DirectoryListBox1");
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toString().toStdString(), shown.string());
+    // From the root down to the folder shown, one row each.
+    EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), QDir::rootPath());
+    EXPECT_EQ(list->row(list->currentItem()), std::distance(shown.begin(), shown.end()) - 1);
+  }
+}
+
+// Every text the pages show speaks of this desktop: no Windows, Start menu or drives, and no
+// misspelling left.
+TEST_F(WizardTest, PagesSpeakOfALinuxDesktop) {
+  auto window = Open(sandbox.installer().string());
+  QStringList texts;
+  for (int page = 1; page < TForm1Cls::kPageCount; ++page) texts << PageTitle(page);
+  for (const QLabel* label : window->findChildren<QLabel*>()) texts << label->text();
+  for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    texts << button->text();
+  }
+  for (const char* foreign :
+       {"Windows", "Start Menu", "Drive", "Explorer", "restart your system", "affect", "  "}) {
+    for (const QString& text : texts) EXPECT_FALSE(text.contains(foreign)) << text.toStdString();
+  }
+  for (const char* shown :
+       {"Where would you like Autorun Corvale to appear in the applications menu?",
+        "Setup will add shortcuts in the group shown in the Applications Menu Group box. You can "
+        "enter a new group name or select one from the Existing Groups list.",
+        "Applications Menu Group", "Volume",
+        "Setup will create file associations for the files marked below. This will allow you to "
+        "double-click these files in your file manager to view and edit them.",
+        "You may need to log in again for some changes to take effect."}) {
+    EXPECT_TRUE(texts.contains(shown)) << shown;
+  }
 }
 
 // Choosing a drive opens its root in the folder list and copies it into the edit.
