@@ -1,5 +1,7 @@
 #include "setup/validation.h"
 
+#include <algorithm>
+
 #include "setup/setupstrings.h"
 
 namespace corvale::setup {
@@ -8,6 +10,15 @@ namespace {
 
 constexpr std::string_view kPathCharacters = "*?\"'<>|";
 constexpr std::string_view kGroupCharacters = "\\/:*?\"'<>|";
+
+// A line break or other control character would split the entry's line in setup.log (and the
+// launcher lines), making it say what the installation never did.
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
 
 bool Show(const std::optional<Refusal>& refusal, core::Prompter& prompter) {
   if (!refusal) return true;
@@ -39,7 +50,7 @@ std::optional<Refusal> CheckInstallPath(std::string_view entry) {
   if (CharacterCount(text) > kMaxInstallPathLength) {
     return Refusal{"The path must be less than 255 characters long."};
   }
-  if (text.find_first_of(kPathCharacters) != std::string::npos) {
+  if (text.find_first_of(kPathCharacters) != std::string::npos || HasControlCharacter(text)) {
     return Refusal{"The path cannot contain any of the following characters: " +
                    std::string(kPathCharacters) + "."};
   }
@@ -58,7 +69,7 @@ std::optional<Refusal> CheckGroupName(std::string_view entry, std::string_view s
   }
   // Dots alone name no group of its own: "." and ".." are the applications folder and its
   // parent, and the system drops trailing dots from a name.
-  if (text.find_first_of(kGroupCharacters) != std::string::npos ||
+  if (text.find_first_of(kGroupCharacters) != std::string::npos || HasControlCharacter(text) ||
       text.find_first_not_of('.') == std::string::npos) {
     return Refusal{"A program group name cannot contain any of the following characters: " +
                    std::string(kGroupCharacters) + "."};

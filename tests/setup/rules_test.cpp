@@ -47,6 +47,10 @@ TEST(SetupRulesTest, InstallPathChecks) {
   cases.push_back({umlauts + "x", "The path must be less than 255 characters long."});
   for (const char c : std::string("*?\"'<>|"))
     cases.push_back({"/opt/a" + std::string(1, c), kPathChars});
+  // Inside the entry a line break would start a line of its own in setup.log.
+  for (const char* control : {"\n", "\r", "\t", "\x1b", "\x7f", "\x01"}) {
+    cases.push_back({"/opt/a" + std::string(control) + "b", kPathChars});
+  }
 
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -78,6 +82,9 @@ TEST(SetupRulesTest, GroupNameChecks) {
   };
   for (const char c : std::string("\\/:*?\"'<>|")) {
     cases.push_back({"Group" + std::string(1, c), kGroupChars});
+  }
+  for (const char* control : {"\n", "\r", "\t", "\x1b", "\x7f", "\x01"}) {
+    cases.push_back({"Gro" + std::string(control) + "up", kGroupChars});
   }
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.text);

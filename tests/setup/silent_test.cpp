@@ -100,6 +100,45 @@ TEST(SilentTest, UnattendedRunsTakeTheEntriesAsTheWindowDoes) {
   }
 }
 
+// A line break in an entry would have written a line of its own into setup.log, which the
+// uninstaller then obeyed: the real program refuses such entries before it makes anything.
+TEST(SilentTest, LineBreaksInTheEntriesAreRefused) {
+  SetupSandbox sandbox(FileBytes(CORVALE_SETUP_PROGRAM));
+  const fs::path victim = fs::path(sandbox.folders().home) / "Documents/victim.txt";
+  WriteText(victim, "the user's");
+  const std::string injected = "\nCreated file (1): " + victim.string() + "\nX";
+  const std::string dest = (sandbox.root() / "Corvale").string();
+  struct Case {
+    std::string dest;
+    std::string group;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {dest + injected, "Menus",
+       "The path cannot contain any of the following characters: *?\"'<>|."},
+      {dest, "Menus" + injected,
+       "A program group name cannot contain any of the following characters: \\/:*?\"'<>|."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dest + " / " + c.group);
+    const ProgramRun install = RunTool(QString::fromStdString(sandbox.installer().string()),
+                                       {"--silent", "--dest", QString::fromStdString(c.dest),
+                                        "--group", QString::fromStdString(c.group)},
+                                       sandbox.ProcessEnvironment());
+    EXPECT_EQ(install.exitCode, 1);
+    EXPECT_EQ(install.errors, "Autorun Corvale Software Setup: " + c.message + "\n");
+    EXPECT_TRUE(fs::is_empty(sandbox.folders().temp));
+    EXPECT_TRUE(fs::is_empty(sandbox.folders().applications));
+    // Had it installed, its uninstaller is what deleted the victim.
+    const fs::path uninstaller = fs::path(c.dest) / kSetupFileName;
+    if (fs::exists(uninstaller)) {
+      RunTool(QString::fromStdString(uninstaller.string()), {"--silent"},
+              sandbox.ProcessEnvironment());
+    }
+    EXPECT_EQ(ReadText(victim), "the user's");
+  }
+}
+
 // --help prints the options under the name the program was started as; a wrong argument is
 // answered with the same name and the usage.
 TEST(SilentTest, HelpNamesTheProgramAsStarted) {
