@@ -223,7 +223,7 @@ bool AssociateExtension(std::string_view extension, const std::string& program,
   }
   const std::string handler = "[Desktop Entry]\nType=Application\nName=" +
                               EscapeEntryValue(fs::path(program).filename().string()) +
-                              "\nExec=" + EscapeEntryValue(QuoteExecArgument(program) + " %f") +
+                              "\nExec=" + EscapeEntryValue(ProgramCommand(program) + " %f") +
                               "\nMimeType=" + type + ";\nIcon=" + icons::kThemedIconName +
                               "\nNoDisplay=true\nTerminal=false\n";
   if (!WriteAtomically(HandlerPath(folders), handler)) {

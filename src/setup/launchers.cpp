@@ -87,6 +87,11 @@ std::string QuoteExecArgument(std::string_view word) {
   return quoted + "\"";
 }
 
+std::string ProgramCommand(std::string_view program) {
+  const std::string quoted = QuoteExecArgument(program);
+  return program.find('%') == std::string_view::npos ? quoted : "env " + quoted;
+}
+
 std::string EscapeEntryValue(std::string_view value) {
   std::string escaped;
   for (const char c : value) {
@@ -133,7 +138,7 @@ std::string LauncherText(const std::string& target, std::string_view caption,
   std::ostringstream text;
   text << "[Desktop Entry]\n";
   if (IsProgram(target)) {
-    std::string exec = QuoteExecArgument(target);
+    std::string exec = ProgramCommand(target);
     std::istringstream words{std::string(arguments)};
     for (std::string word; words >> word;) exec += " " + QuoteExecArgument(word);
     text << "Type=Application\n"

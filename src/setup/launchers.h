@@ -34,6 +34,10 @@ inline constexpr std::array<ShortcutSpec, 5> kShortcuts{{
 // One word of an Exec line: quoted (with \" \` \$ \\ inside) when it holds a reserved
 // character, and "%" doubled, as the desktop-entry rules ask.
 std::string QuoteExecArgument(std::string_view word);
+// The first words of an Exec line that start program: its quoted path, or, when the path holds
+// a "%", env followed by it (GLib looks for the first word as a program before it turns "%%"
+// back into "%", and finds none).
+std::string ProgramCommand(std::string_view program);
 // A value of a desktop-entry key: "\" doubled, line breaks and tabs escaped.
 std::string EscapeEntryValue(std::string_view value);
 // file:// address of an absolute path, reserved bytes percent-encoded.

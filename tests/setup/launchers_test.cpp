@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QThread>
 #include <cstdlib>
 #include <optional>
 
 #include "setup/fileassoc.h"
+#include "setup/installer.h"
 #include "setup_fixture.h"
+#include "support/scripted_prompter.h"
 
 namespace corvale::setup {
 namespace {
@@ -201,6 +204,60 @@ TEST(LaunchersTest, RemovalLeavesWhatOthersStillUse) {
     }
     EXPECT_EQ(database.empty(), !c.otherPackage) << ::testing::PrintToString(database);
     EXPECT_EQ(fs::exists(mime / "application/x-other.xml"), c.otherPackage);
+  }
+}
+
+// Exec writes "%" as "%%", but GLib looks for the first word as a program before it expands
+// it: each program launcher of an installation into a folder with a "%" still starts its
+// program, from the group, the desktop and as the menu type's handler.
+TEST(LaunchersTest, ProgramsInAFolderWithAPercentSignStart) {
+  if (!HaveTool("gio")) GTEST_SKIP() << "needs gio (libglib2.0-bin)";
+  std::vector<core::PayloadFile> files = ProductFiles();
+  files[0].content = TextBytes("#!/bin/sh\necho \"editor $*\" >> \"$HOME/started\"\n");
+  files[1].content = TextBytes("#!/bin/sh\necho sample >> \"$HOME/started\"\n");
+  SetupSandbox sandbox(TextBytes("setup image"), files);
+  InstallChoices choices;
+  choices.destination = (sandbox.root() / "100% Corvale").string();
+  choices.group = "Menus 50%";
+  choices.desktop = {true, false, true, false, false};
+  ScriptedPrompter prompter;
+  ASSERT_TRUE(InstallSoftware(choices, sandbox.Environment(), prompter, nullptr))
+      << ::testing::PrintToString(prompter.Texts());
+
+  const fs::path started = fs::path(sandbox.folders().home) / "started";
+  const fs::path menu = sandbox.root() / "Start 5%.mnu";
+  WriteText(menu, "a menu");
+  const std::string group = sandbox.folders().applications + "/Menus 50%/";
+  const std::string desktop = sandbox.folders().desktop + "/";
+  struct Case {
+    std::string launcher;
+    QStringList files;
+    std::string line;  // what the program writes when it starts
+  };
+  const std::vector<Case> cases{
+      {group + "Autorun Corvale Menu Editor.desktop", {}, "editor "},
+      {group + "Sample Menu.desktop", {}, "sample"},
+      {desktop + "Autorun Corvale Menu Editor.desktop", {}, "editor "},
+      {desktop + "Sample Menu.desktop", {}, "sample"},
+      {sandbox.folders().applications + "/" + std::string(kHandlerEntryName),
+       {QString::fromStdString(menu.string())},
+       "editor " + menu.string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.launcher);
+    fs::remove(started);
+    const ProgramRun launch =
+        RunTool("gio", QStringList{"launch", QString::fromStdString(c.launcher)} + c.files,
+                sandbox.ProcessEnvironment());
+    EXPECT_EQ(launch.exitCode, 0) << launch.errors;
+    if (HaveTool("desktop-file-validate")) {
+      const auto check = RunTool("desktop-file-validate", {QString::fromStdString(c.launcher)},
+                                 sandbox.ProcessEnvironment());
+      EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
+    }
+    // gio returns once the program is spawned; it writes its line right after.
+    for (int i = 0; i < 100 && ReadText(started).empty(); ++i) QThread::msleep(50);
+    EXPECT_EQ(ReadText(started), c.line + "\n");
   }
 }
 
