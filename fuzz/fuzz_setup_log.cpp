@@ -1,6 +1,6 @@
-// Reads any bytes as the setup.log an uninstaller finds beside it: the lines, then the
-// installation path and the numbered created files and folders, looked up the way the
-// uninstaller does until the first number that is missing.
+// Reads any bytes as the setup.log an uninstaller finds beside it: the lines, whether Setup can
+// have written them, then the installation path and the numbered created files and folders,
+// looked up the way the uninstaller does until the first number that is missing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,8 +44,17 @@ void CheckValue(const std::vector<std::string>& lines, const std::string& key,
   std::abort();
 }
 
+// A log Setup can have written names only absolute paths, free of control characters.
+void CheckWrittenPath(bool written, const std::string& value) {
+  if (!written || value.empty()) return;
+  if (value.front() != '/') std::abort();
+  for (const char c : value) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) std::abort();
+  }
+}
+
 // The numbered entries 1, 2, ... up to the first missing one; never more than the log has lines.
-void ReadNumbered(const std::vector<std::string>& lines,
+void ReadNumbered(const std::vector<std::string>& lines, bool written,
                   const std::function<std::string(int)>& keyFor) {
   for (int n = 1;; ++n) {
     if (static_cast<std::size_t>(n) > lines.size() + 1) std::abort();
@@ -53,6 +62,7 @@ void ReadNumbered(const std::vector<std::string>& lines,
     const std::string value = LookupLogValue(lines, key);
     if (value.empty()) break;
     CheckValue(lines, key, value);
+    CheckWrittenPath(written, value);
   }
 }
 
@@ -65,9 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Text in memory always reads, and every line is kept.
   if (!lines || *lines != ExpectedLines(text)) std::abort();
 
-  CheckValue(*lines, std::string(kInstallationPathKey),
-             LookupLogValue(*lines, kInstallationPathKey));
-  ReadNumbered(*lines, CreatedFileKey);
-  ReadNumbered(*lines, CreatedFolderKey);
+  // A line found foreign is named by its number, which lies within the log.
+  const std::string foreign = FindForeignLine(*lines);
+  if (!foreign.empty()) {
+    const std::size_t number = std::strtoul(foreign.c_str() + 5, nullptr, 10);
+    if (!foreign.starts_with("line ") || number == 0 || number > lines->size()) std::abort();
+  }
+  const bool written = foreign.empty();
+
+  const std::string destination = LookupLogValue(*lines, kInstallationPathKey);
+  CheckValue(*lines, std::string(kInstallationPathKey), destination);
+  CheckWrittenPath(written, destination);
+  ReadNumbered(*lines, written, CreatedFileKey);
+  ReadNumbered(*lines, written, CreatedFolderKey);
   return 0;
 }

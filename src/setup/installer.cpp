@@ -122,8 +122,9 @@ struct EarlierInstallation {
 
 EarlierInstallation ReadEarlierInstallation(const std::string& destination) {
   EarlierInstallation earlier;
-  const std::optional<std::vector<std::string>> lines = ReadLogLines(destination + kLogFileName);
-  // Only a log that this folder's installation wrote.
+  // Only a log that this folder's installation wrote: what it lists is removed by the uninstall.
+  const OwnLog own = ReadOwnLog(destination + kLogFileName);
+  const std::optional<std::vector<std::string>>& lines = own.lines;
   if (!lines || LookupLogValue(*lines, kInstallationPathKey) != destination) return earlier;
   std::error_code ec;
   for (int n = 1;; ++n) {

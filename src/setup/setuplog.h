@@ -52,6 +52,21 @@ std::optional<std::vector<std::string>> ReadLogLines(const std::string& path);
 // The same from an open stream: lines end at LF, a CR before it is dropped.
 std::optional<std::vector<std::string>> ReadLogLines(std::istream& in);
 
+// Why lines are not a log the installer can have written: the first line of a form it never
+// writes (letter case aside, as the lookups), a second "Installation Path:", or a numbered
+// entry whose number does not count up from the one before of its kind; empty when they are.
+// Gaps in the numbers are left to the lookups, which stop there.
+std::string FindForeignLine(const std::vector<std::string>& lines);
+
+// A log the uninstaller and a later installation may act on: a plain file (not a link) of this
+// user that no other user can write, holding only lines the installer writes.
+struct OwnLog {
+  std::optional<std::vector<std::string>> lines;  // nothing when refused
+  bool opened = false;                            // false: it could not be opened at all
+  std::string why;                                // why it was refused, naming the file
+};
+OwnLog ReadOwnLog(const std::string& path);
+
 // The value of the first line whose beginning equals key without regard to case: the rest of
 // the line after the key and one further character, without surrounding blanks; empty when no
 // line matches.

@@ -129,6 +129,44 @@ TEST(SetupRulesTest, LogLookupIgnoresCaseAndTakesTheFirstMatch) {
   EXPECT_EQ(LookupLogValue({}, kInstallationPathKey), "");
 }
 
+// A line Setup never writes makes the whole log suspect; gaps in the numbers do not, the
+// lookups stop there.
+TEST(SetupRulesTest, LogLinesSetupCannotHaveWrittenAreFound) {
+  const std::vector<std::string> written{
+      "Setup start: 1/2/2026 10:00:00",    "Desktop directory detected as: /home/a/Desktop/",
+      "Installation Path: /opt/C/",        "Beginning folder creation",
+      "Looking for Next Slash in /opt/C/", "Slash Location: 5",
+      "Looking at folder: /opt/C",         "Creating folder: /opt/C",
+      "Created folder (1): /opt/C",        "Beginning File Extraction, please wait...",
+      "CREATED FILE (1): /opt/C/a",        "Created file (3): /opt/C/b",
+      "File extraction complete.",         "",
+      "Created association: .mnu",         "Setup End: 1/2/2026 10:00:01",
+  };
+  EXPECT_EQ(FindForeignLine(written), "");
+  const std::vector<std::pair<std::string, std::string>> foreign{
+      {"X/", "line 17 (\"X/\")"},
+      {"Created file (3): /opt/C/again", "line 17 (\"Created file (3): /opt/C/again\")"},
+      {"Created file (2): /opt/C/back", "line 17 (\"Created file (2): /opt/C/back\")"},
+      {"Created file (04): /opt/C/d", "line 17 (\"Created file (04): /opt/C/d\")"},
+      {"Created file (4): relative", "line 17 (\"Created file (4): relative\")"},
+      {"Created file (4):/opt/C/d", "line 17 (\"Created file (4):/opt/C/d\")"},
+      {"Created file (4): /opt/C/\x1b[2Jd", "line 17 (\"Created file (4): /opt/C/?[2Jd\")"},
+      {"Installation Path: /opt/D/", "line 17 (\"Installation Path: /opt/D/\")"},
+      {"File extraction complete. And more", "line 17 (\"File extraction complete. And more\")"},
+      {"Created association: .txt", "line 17 (\"Created association: .txt\")"},
+      {std::string(100, 'x'), "line 17 (\"" + std::string(80, 'x') + "...\")"},
+  };
+  for (const auto& [line, found] : foreign) {
+    std::vector<std::string> log = written;
+    log.push_back(line);
+    EXPECT_EQ(FindForeignLine(log), found);
+  }
+  // Folder numbers count apart from file numbers.
+  std::vector<std::string> log = written;
+  log.push_back("Created folder (2): /opt/C/d");
+  EXPECT_EQ(FindForeignLine(log), "");
+}
+
 TEST(SetupRulesTest, FolderForms) {
   const std::vector<std::pair<std::string, std::string>> trailing{
       {"/opt/x", "/opt/x/"}, {"/opt/x/", "/opt/x/"}, {"/", "/"}, {"/opt/x//", "/opt/x//"}};
