@@ -28,7 +28,13 @@ struct UninstallResult {
 // The unremoved line of a file type that could not be taken back (or never was set up).
 inline constexpr std::string_view kAssociationRemovalError = "Error removing file association";
 
-// The uninstaller's folder (with "/") holds setup.log.
+// The start of the unremoved line of a logged path that lies outside what the installation
+// makes (its folder, a group's and the desktop's launchers, its icons and file type): such a
+// path is never removed.
+inline constexpr std::string_view kOutsideInstallation = "Not removed, not made by Setup: ";
+
+// The uninstaller's folder (with "/") holds setup.log, which must be this user's own and name
+// that folder as the installation's; else nothing is removed.
 UninstallResult UninstallSoftware(const std::string& ownFolder, const SetupFolders& folders,
                                   core::Prompter& prompter, const UninstallHooks& hooks);
 

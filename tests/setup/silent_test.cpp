@@ -2,7 +2,10 @@
 #include "setup/silent.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "setup_fixture.h"
@@ -136,6 +139,168 @@ TEST(SilentTest, LineBreaksInTheEntriesAreRefused) {
               sandbox.ProcessEnvironment());
     }
     EXPECT_EQ(ReadText(victim), "the user's");
+  }
+}
+
+// Lines added to setup.log name things the installation never made: the real uninstaller
+// removes its own installation and leaves them, and never walks through a link put in place of
+// a folder it made.
+TEST(SilentTest, TheUninstallerRemovesOnlyWhatTheInstallationMakes) {
+  SetupSandbox sandbox(FileBytes(CORVALE_SETUP_PROGRAM));
+  const QProcessEnvironment env = sandbox.ProcessEnvironment();
+  const fs::path home = sandbox.folders().home;
+  const fs::path dest = sandbox.root() / "opt/Corvale";
+  const ProgramRun install = RunTool(QString::fromStdString(sandbox.installer().string()),
+                                     {"--silent", "--dest", QString::fromStdString(dest.string()),
+                                      "--group", "Corvale", "--desktop", "1"},
+                                     env);
+  ASSERT_EQ(install.exitCode, 0) << install.errors;
+  const fs::path log = dest / "setup.log";
+  const auto files = Logged(log, "Created file (");
+  const auto folders = Logged(log, "Created folder (");
+
+  // The group folder replaced by a link to the user's own launchers.
+  const fs::path group = sandbox.folders().applications + "/Corvale";
+  const fs::path mine = home / "Launchers";
+  fs::rename(group, sandbox.root() / "old group");
+  WriteText(mine / "Sample Menu.desktop", "the user's");
+  fs::create_directory_symlink(mine, group);
+  const std::vector<fs::path> victims{
+      home / "Documents/report.txt",
+      sandbox.root() / "opt/beside.txt",
+      home / "Desktop/notes.desktop",
+      fs::path(sandbox.folders().dataHome) / "icons/hicolor/48x48/apps/other.png",
+  };
+  const std::vector<std::string> named{
+      victims[0].string(),
+      dest.string() + "/../beside.txt",
+      victims[2].string(),
+      victims[3].string(),
+  };
+  for (const fs::path& victim : victims) WriteText(victim, "keep");
+  const fs::path music = home / "Music";
+  fs::create_directories(music);
+  std::string added;
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    added += "Created file (" + std::to_string(files.size() + i + 1) + "): " + named[i] + "\n";
+  }
+  added += "Created folder (" + std::to_string(folders.size() + 1) + "): " + music.string() + "\n";
+  std::ofstream(log, std::ios::app) << added;
+
+  const ProgramRun uninstall =
+      RunTool(QString::fromStdString((dest / kSetupFileName).string()), {"--silent"}, env);
+  EXPECT_EQ(uninstall.exitCode, 1);
+  for (const fs::path& victim : victims) EXPECT_EQ(ReadText(victim), "keep") << victim;
+  EXPECT_TRUE(fs::is_directory(music));
+  EXPECT_EQ(ReadText(mine / "Sample Menu.desktop"), "the user's");
+  EXPECT_TRUE(fs::is_symlink(group));
+  for (const std::string& path : named) {
+    EXPECT_NE(uninstall.errors.find("Not removed, not made by Setup: \"" + path + "\""),
+              std::string::npos)
+        << path;
+  }
+  EXPECT_NE(uninstall.errors.find("Not removed, not made by Setup: \"" + music.string() + "\""),
+            std::string::npos);
+  EXPECT_NE(
+      uninstall.errors.find("Error Deleting File: \"" + group.string() + "/Sample Menu.desktop\""),
+      std::string::npos)
+      << uninstall.errors;
+  // Everything else of the installation is gone.
+  EXPECT_FALSE(fs::exists(dest));
+  EXPECT_FALSE(fs::exists(home / "Desktop/Autorun Corvale Menu Editor.desktop"));
+  EXPECT_FALSE(
+      fs::exists(fs::path(sandbox.folders().dataHome) / "icons/hicolor/48x48/apps/corvale.png"));
+}
+
+// The uninstaller acts only on a log that is this user's own and that the installer can have
+// written; anything else is refused with its reason before anything is removed.
+TEST(SilentTest, TheUninstallerRefusesALogItCannotTrust) {
+  const std::vector<std::uint8_t> program = FileBytes(CORVALE_SETUP_PROGRAM);
+  ASSERT_FALSE(program.empty());
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& dest, std::string& log)> spoil;
+    std::string reason;
+  };
+  const auto appendLine = [](std::string line) {
+    return [line](const fs::path& dest, std::string& log) {
+      std::string text = line;
+      for (std::size_t at; (at = text.find("DEST")) != std::string::npos;) {
+        text.replace(at, 4, dest.string());
+      }
+      log += text + "\n";
+    };
+  };
+  const std::vector<Case> cases{
+      {"group-writable",
+       [](const fs::path& dest, std::string&) {
+         fs::permissions(dest / "setup.log", fs::perms(0664));
+       },
+       "setup.log can be changed by other users"},
+      {"world-writable",
+       [](const fs::path& dest, std::string&) {
+         fs::permissions(dest / "setup.log", fs::perms(0602));
+       },
+       "setup.log can be changed by other users"},
+      {"another user's",
+       [](const fs::path& dest, std::string&) {
+         // Another owner; without the right to give files away, a link to another's file.
+         if (chown((dest / "setup.log").c_str(), 65534, 65534) != 0) {
+           fs::rename(dest / "setup.log", dest / "real.log");
+           fs::create_symlink(dest / "real.log", dest / "setup.log");
+         }
+       },
+       geteuid() == 0 ? "setup.log belongs to another user" : "setup.log: Too many levels"},
+      {"a link",
+       [](const fs::path& dest, std::string&) {
+         fs::rename(dest / "setup.log", dest / "real.log");
+         fs::create_symlink(dest / "real.log", dest / "setup.log");
+       },
+       "setup.log: Too many levels of symbolic links"},
+      // Lines as a line break in the destination used to write them.
+      {"a line of no known form", appendLine("X/"), "line 5 (\"X/\")"},
+      {"a number again", appendLine("Created file (1): DEST/notes.txt"),
+       "line 5 (\"Created file (1): "},
+      {"a control character", appendLine("Created file (3): DEST/notes\ttxt"), "line 5 ("},
+      {"a second installation path", appendLine("Installation Path: /"), "line 5 ("},
+      {"another installation's folder",
+       [](const fs::path& dest, std::string& log) {
+         log.replace(log.find(dest.string()), dest.string().size(), dest.string() + "-other");
+       },
+       "names another installation folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetupSandbox sandbox;
+    const fs::path dest = sandbox.root() / "Corvale";
+    const fs::path uninstaller = dest / kSetupFileName;
+    fs::create_directories(dest);
+    PutFileBytes(uninstaller, Concat({program, TextBytes("INSTSTAT")}));
+    fs::permissions(uninstaller, fs::perms(0755));
+    WriteText(dest / kEditorFileName, "editor");
+    WriteText(dest / "notes.txt", "the user's");
+    std::string log = "Installation Path: " + dest.string() +
+                      "/\nCreated file (1): " + uninstaller.string() +
+                      "\nCreated file (2): " + (dest / kEditorFileName).string() +
+                      "\nCreated folder (1): " + dest.string() + "\n";
+    WriteText(dest / "setup.log", "");
+    fs::permissions(dest / "setup.log", fs::perms(0644));
+    c.spoil(dest, log);
+    std::ofstream(fs::canonical(dest / "setup.log"), std::ios::binary) << log;
+
+    const ProgramRun run = RunTool(QString::fromStdString(uninstaller.string()), {"--silent"},
+                                   sandbox.ProcessEnvironment());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.starts_with("Autorun Corvale Software Setup: ")) << run.errors;
+    std::string reason = c.reason;
+    for (std::size_t at; (at = reason.find("DEST")) != std::string::npos;) {
+      reason.replace(at, 4, dest.string());
+    }
+    EXPECT_NE(run.errors.find(reason), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("nothing has been removed."), std::string::npos) << run.errors;
+    for (const char* file : {kSetupFileName, kEditorFileName, "notes.txt", "setup.log"}) {
+      EXPECT_TRUE(fs::exists(dest / file)) << file;
+    }
   }
 }
 
