@@ -181,11 +181,15 @@ class Remover {
     std::vector<fs::path> names = Parts(place.rest);
     if (names.empty()) return Outcome::Failed;
     ScopedFd dir(open(place.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int error = errno;
     for (std::size_t i = 0; i + 1 < names.size() && dir.get() >= 0; ++i) {
-      dir.reset(
-          openat(dir.get(), names[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      const int next =
+          openat(dir.get(), names[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      error = errno;
+      dir.reset(next);
     }
-    if (dir.get() < 0) return errno == ENOENT ? Outcome::Missing : Outcome::Failed;
+    // A folder on the way that is gone took the item with it; a link there is not followed.
+    if (dir.get() < 0) return error == ENOENT ? Outcome::Missing : Outcome::Failed;
     const char* name = names.back().c_str();
     struct stat status {};
     if (fstatat(dir.get(), name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -233,9 +237,9 @@ UninstallResult UninstallSoftware(const std::string& ownFolder, const SetupFolde
                                 : own.why + ": nothing has been removed.");
     return result;
   }
-  const std::vector<std::string>* log = &*own.lines;
+  const std::vector<std::string>& log = *own.lines;
   // The log lies in the installation folder: one naming another folder is not this one's.
-  const std::string destination = LookupLogValue(*log, kInstallationPathKey);
+  const std::string destination = LookupLogValue(log, kInstallationPathKey);
   const fs::path install = Normal(WithTrailingBackslash(ownFolder));
   std::error_code ec;
   if (destination.empty() || destination.front() != '/' ||
@@ -257,7 +261,7 @@ UninstallResult UninstallSoftware(const std::string& ownFolder, const SetupFolde
 
   Remover remover(Normal(destination), folders, hooks);
   for (int n = 1;; ++n) {
-    const std::string path = LookupLogValue(*log, CreatedFileKey(n));
+    const std::string path = LookupLogValue(log, CreatedFileKey(n));
     if (path.empty()) break;
     if (auto line = Unremoved(remover.DeleteFile(path), "Error Deleting File: ", path)) {
       result.unremoved.push_back(std::move(*line));
@@ -275,14 +279,14 @@ UninstallResult UninstallSoftware(const std::string& ownFolder, const SetupFolde
 
   // The file type's files lie in folders the installation may have made (the applications and
   // MIME folders): taken back before the folders, it is reported after them.
-  result.associated = !LookupLogValue(*log, kAssociationKey).empty();
+  result.associated = !LookupLogValue(log, kAssociationKey).empty();
   const bool associationFailed =
       RemoveExtensionKey(".mnu", AssociationFolders{folders.dataHome, folders.configHome});
 
   // Inner folders first, so that a folder made inside another does not keep it.
   std::vector<std::string> createdFolders;
   for (int n = 1;; ++n) {
-    std::string path = LookupLogValue(*log, CreatedFolderKey(n));
+    std::string path = LookupLogValue(log, CreatedFolderKey(n));
     if (path.empty()) break;
     createdFolders.push_back(std::move(path));
   }
