@@ -53,8 +53,9 @@ std::string MenuProblem(const fs::path& path, const MenuProbe& probe) {
   if (probe.status == MenuProbeStatus::Damaged) {
     return shown + " is damaged: " + DamageText(probe);
   }
-  if (probe.menu.objectCount > core::kMaxPlayerObjects) {
-    return shown + " has " + std::to_string(probe.menu.objectCount) +
+  // The file's own count: the reader keeps at most the editor's limit of them.
+  if (probe.header.objectCount > core::kMaxPlayerObjects) {
+    return shown + " has " + std::to_string(probe.header.objectCount) +
            " objects; the player shows menus of at most " + std::to_string(core::kMaxPlayerObjects);
   }
   return {};
@@ -162,7 +163,8 @@ int RunBuild(const QStringList& arguments) {
   std::vector<std::string> menus;
   for (const QString& argument : menuArguments) {
     const fs::path menu = HostPath(argument);
-    if (const std::string problem = MenuProblem(menu, ProbeMenu(menu)); !problem.empty()) {
+    if (const std::string problem = MenuProblem(menu, ProbeMenu(menu, FramePixels::Skip));
+        !problem.empty()) {
       PrintError(problem);
       return kExitFailure;
     }
@@ -217,7 +219,8 @@ int RunBuild(const QStringList& arguments) {
     }
   }
   for (const core::MissingNeed& missing : core::FindMissingNeeds(packed, targetFolder)) {
-    PrintError("warning: " + core::MissingNeedText(missing));
+    // Commands and names come from the menus: shown with their control characters escaped.
+    PrintError("warning: " + Printable(core::MissingNeedText(missing)));
   }
   return kExitSuccess;
 }

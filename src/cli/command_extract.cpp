@@ -44,7 +44,7 @@ bool SelectEntries(const core::PackageIndex& index, const QStringList& names,
       if (PackageNameMatches(index.StoredName(i), name.toStdString())) found = i;
     }
     if (found < 0) {
-      PrintError("no menu named '" + name.toStdString() + "' in " + shown);
+      PrintError("no menu named '" + Printable(name.toStdString()) + "' in " + shown);
       allFound = false;
     } else {
       chosen.insert(found);
@@ -65,7 +65,9 @@ class Extractor {
   bool Extract(const core::PackageIndex& index, int entry) {
     const std::string stored = TrimTrailingBlanks(index.StoredName(entry));
     const std::string name = core::Cp1252ToUtf8(stored);
-    const std::string what = "entry " + std::to_string(entry + 1) + " '" + name + "' of " + shown_;
+    // Names come from the file: never printed with their control characters.
+    const std::string what =
+        "entry " + std::to_string(entry + 1) + " '" + Printable(name) + "' of " + shown_;
     if (!core::IsBareFileName(stored)) {
       PrintError(what + " is not named by a plain file name; not extracted");
       return false;
@@ -79,11 +81,12 @@ class Extractor {
     const fs::path target = folder_ / name;
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec)) && !force_) {
-      PrintError("'" + target.string() + "' exists; give --force to replace it");
+      PrintError("'" + Printable(target.string()) + "' exists; give --force to replace it");
       return false;
     }
     const std::int64_t offset = index.Offset(entry);
-    const MenuProbe probe = ProbeMenu(package_, offset);
+    // Only where the menu ends counts: its frames are stepped over, not inflated.
+    const MenuProbe probe = ProbeMenu(package_, FramePixels::Skip, offset);
     if (probe.status != MenuProbeStatus::Read || !probe.HasEndByte()) {
       const std::string why =
           probe.status == MenuProbeStatus::CannotOpen ? probe.error
@@ -101,10 +104,10 @@ class Extractor {
       return false;
     }
     if (!WriteFileReplacing(target, bytes, fs::perms(0644), error)) {
-      PrintError("cannot write '" + target.string() + "': " + error);
+      PrintError("cannot write '" + Printable(target.string()) + "': " + error);
       return false;
     }
-    return WriteOutput(target.string() + "\n");
+    return WriteOutput(Printable(target.string()) + "\n");
   }
 
  private:

@@ -30,7 +30,8 @@ int RunInfo(const QStringList& arguments) {
 
   const std::filesystem::path path = HostPath(files.first());
   const std::string shown = "'" + path.string() + "'";
-  MenuProbe probe = ProbeMenu(path);
+  // The frames' sizes are all JSON shows: their pixels are never inflated.
+  MenuProbe probe = ProbeMenu(path, FramePixels::Skip);
   switch (probe.status) {
     case MenuProbeStatus::CannotOpen:
       PrintError("cannot open " + shown + ": " + probe.error);

@@ -8,12 +8,12 @@
 #include "cli/commands.h"
 #include "cli/drawing_application.h"
 #include "cli/menu_preview.h"
-#include "richtext/menurerender.h"
 #include "cli/render_commands.h"
 #include "cli/tool_files.h"
 #include "cli/tool_prompter.h"
 #include "core/formats/menufile.h"
 #include "core/foundation/fieldio.h"
+#include "richtext/menurerender.h"
 
 namespace corvale::cli {
 
@@ -43,10 +43,19 @@ int RunRerender(const QStringList& arguments) {
   }
 
   const std::filesystem::path path = HostPath(files.first());
-  std::optional<MenuProbe> probe = ReadUsableMenu(path);
-  if (!probe) return kExitFailure;
   const std::filesystem::path output =
       parser.isSet(outputOption) ? HostPath(parser.value(outputOption)) : path;
+  // What a save killed before its rename left beside the menu.
+  core::RemoveStaleSaveFiles(output);
+  std::optional<MenuProbe> probe = ReadUsableMenu(path);
+  if (!probe) return kExitFailure;
+  if (probe->report.objectsDropped > 0) {
+    // Saving would cut the menu to the objects read: the rest would be lost without a word.
+    PrintError("'" + path.string() + "' has " + std::to_string(probe->header.objectCount) +
+               " objects; the editor keeps at most " + std::to_string(core::kMaxEditorObjects) +
+               ", so it is not rewritten");
+    return kExitFailure;
+  }
 
   const auto application = DrawingApplication();
   richtext::RerenderMenu(probe->menu);

@@ -139,7 +139,7 @@ std::vector<std::uint8_t> WindowMask(const core::TZVMenu& menu, const core::Bitm
 
 std::optional<MenuProbe> ReadUsableMenu(const std::filesystem::path& path) {
   const std::string shown = "'" + path.string() + "'";
-  MenuProbe probe = ProbeMenu(path);
+  MenuProbe probe = ProbeMenu(path, FramePixels::Decode);
   switch (probe.status) {
     case MenuProbeStatus::CannotOpen:
       PrintError("cannot open " + shown + ": " + probe.error);
@@ -148,7 +148,7 @@ std::optional<MenuProbe> ReadUsableMenu(const std::filesystem::path& path) {
       PrintError(shown + " is not a menu file");
       return std::nullopt;
     case MenuProbeStatus::Damaged:
-      PrintError(shown + " is damaged: " + DamageText(probe));
+      PrintError(shown + (probe.report.overBudget ? ": " : " is damaged: ") + DamageText(probe));
       return std::nullopt;
     case MenuProbeStatus::Read:
       break;

@@ -24,7 +24,7 @@ class RecordingPrompter final : public core::Prompter {
 
 }  // namespace
 
-MenuProbe ProbeMenu(const std::filesystem::path& path, std::int64_t offset) {
+MenuProbe ProbeMenu(const std::filesystem::path& path, FramePixels pixels, std::int64_t offset) {
   MenuProbe probe;
   probe.error = ReadProblem(path);
   if (!probe.error.empty()) return probe;
@@ -47,6 +47,7 @@ MenuProbe ProbeMenu(const std::filesystem::path& path, std::int64_t offset) {
   core::MenuReadOptions options;
   options.snapshot = false;
   options.maxObjects = core::kMaxEditorObjects;
+  options.skipImageData = pixels == FramePixels::Skip;
   core::ReadMenuBody(stream, probe.menu, probe.header, options, probe.report);
   probe.status = stream.LoadError() ? MenuProbeStatus::Damaged : MenuProbeStatus::Read;
   stream.CloseMenuStream();
@@ -54,6 +55,7 @@ MenuProbe ProbeMenu(const std::filesystem::path& path, std::int64_t offset) {
 }
 
 std::string DamageText(const MenuProbe& probe) {
+  if (probe.report.overBudget) return core::PictureBudgetText(probe.report.pictureBytes);
   std::string text = core::kErrorLoadingMenuData;
   if (probe.report.imagesStopped) {
     text += " Only " + std::to_string(probe.report.imagesRead) + " of " +

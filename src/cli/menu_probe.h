@@ -32,11 +32,18 @@ struct MenuProbe {
   bool HasEndByte() const { return report.endPosition < fileSize; }
 };
 
+// What a command needs of the frames.
+enum class FramePixels {
+  Skip,    // sizes only: the frames' data is stepped over, nothing is inflated
+  Decode,  // every frame inflated, within the picture budget
+};
+
 // Reads the menu that starts at offset in the file (0 for a .mnu file, an entry's offset in a
 // package), as the editor reads it: not a snapshot, up to the editor's object limit.
-MenuProbe ProbeMenu(const std::filesystem::path& path, std::int64_t offset = 0);
+MenuProbe ProbeMenu(const std::filesystem::path& path, FramePixels pixels, std::int64_t offset = 0);
 
-// "Error loading binary menu data." and, when images were cut short, how many were read.
+// "Error loading binary menu data." and, when images were cut short, how many were read; for a
+// menu beyond the picture budget, the budget message.
 std::string DamageText(const MenuProbe& probe);
 
 }  // namespace corvale::cli

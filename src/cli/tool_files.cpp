@@ -1,5 +1,9 @@
 #include "cli/tool_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QString>
 #include <cerrno>
@@ -8,6 +12,8 @@
 #include <memory>
 #include <random>
 #include <system_error>
+
+#include "core/foundation/fieldio.h"
 
 namespace corvale::cli {
 
@@ -24,6 +30,21 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string LastSystemError() { return std::strerror(errno); }
 
+// Flushes what was written to path's folder entry (the rename) to the disk.
+bool SyncFolderOf(const fs::path& path, std::string& error) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = LastSystemError();
+    return false;
+  }
+  // Some file systems cannot sync a folder (EINVAL); there the rename is as durable as it gets.
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  if (!ok) error = LastSystemError();
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace
 
 fs::path HostPath(const QString& argument) {
@@ -35,9 +56,14 @@ std::string ReadProblem(const fs::path& path) {
   auto status = fs::status(path, ec);
   if (ec) return ec.message();
   if (fs::is_directory(status)) return std::strerror(EISDIR);
-  FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) return LastSystemError();
-  return {};
+  if (!fs::is_regular_file(status)) return core::kNotARegularFile;
+  // Whether it can be opened: without waiting, should it have become a FIFO meanwhile.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return LastSystemError();
+  struct stat info {};
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(fd);
+  return regular ? std::string() : std::string(core::kNotARegularFile);
 }
 
 bool ReadFileRange(const fs::path& path, std::int64_t offset, std::int64_t length,
@@ -104,6 +130,11 @@ bool WriteFileReplacing(const fs::path& path, std::span<const std::uint8_t> byte
     written = false;
     error = LastSystemError();
   }
+  // The bytes reach the disk before the name points at them.
+  if (written && ::fsync(::fileno(file.get())) != 0) {
+    written = false;
+    error = LastSystemError();
+  }
   if (std::fclose(file.release()) != 0 && written) {
     written = false;
     error = LastSystemError();
@@ -115,6 +146,8 @@ bool WriteFileReplacing(const fs::path& path, std::span<const std::uint8_t> byte
     if (ec) {
       written = false;
       error = ec.message();
+    } else {
+      return SyncFolderOf(path, error);
     }
   }
   if (!written) fs::remove(temp, ec);

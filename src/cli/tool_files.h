@@ -14,8 +14,9 @@ namespace corvale::cli {
 // A path from the command line as the host's file system spells it.
 std::filesystem::path HostPath(const QString& argument);
 
-// Why a path cannot be opened for reading ("No such file or directory", "Is a directory"), or
-// empty when it can.
+// Why a path cannot be opened for reading ("No such file or directory", "Is a directory", "not a
+// regular file" for a FIFO or a device, which would block or never end), or empty when it can.
+// Nothing is read, and opening never waits.
 std::string ReadProblem(const std::filesystem::path& path);
 
 // The whole file; false with the system's reason in error.

@@ -12,6 +12,11 @@ namespace corvale::cli {
 // Writes "corvale: " + message to standard error.
 void PrintError(std::string_view message);
 
+// A text from a file (a packed name, a button's command) as it may go to a terminal: control
+// characters, which could retitle the terminal or erase what was printed, are shown as \xNN;
+// C1 controls (U+0080 to U+009F, which a terminal may also obey) as \u00NN.
+std::string Printable(std::string_view utf8);
+
 class ToolPrompter final : public core::Prompter {
  public:
   // Messages go to stream (standard error unless a test says otherwise).

@@ -208,8 +208,8 @@ std::optional<TZVMenu> ReadMenuForCheck(const fs::path& path) {
   MenuHeader header;
   if (!ReadMenuHeader(stream, header) || stream.LoadError()) return std::nullopt;
   MenuReadOptions options;
-  // Only the commands count: the pictures stay packed.
-  options.defer = [](int, int, int) { return true; };
+  // Only the commands count: the pictures are stepped over.
+  options.skipImageData = true;
   MenuReadReport report;
   TZVMenu menu;
   ReadMenuBody(stream, menu, header, options, report);

@@ -116,6 +116,16 @@ std::string BuildRegionString(const Bitmap& background, int paletteIndex) {
   return out;
 }
 
+std::string PictureBudgetText(std::int64_t bytes, std::int64_t budget) {
+  constexpr std::int64_t kMegabyte = std::int64_t{1} << 20;
+  const auto megabytes = [](std::int64_t value) {
+    return std::to_string((value + kMegabyte - 1) / kMegabyte) + " MB";
+  };
+  return "The pictures of this menu would need " + megabytes(bytes) +
+         " of memory once decoded, more than the " + megabytes(budget) +
+         " a menu's pictures may use; the menu was not loaded.";
+}
+
 int CountImageRecords(const TZVMenu& menu, bool snapshot) {
   int count = 0;
   const int last = LastImageObject(menu, snapshot);

@@ -31,6 +31,14 @@ inline constexpr const char* kSaveCancelled = "Save cancelled...";
 inline constexpr const char* kSaved = "Saved!";
 extern const char* const kNoExitButtonMessage;
 
+// Memory the pictures of one menu may take once decoded (frames at four bytes a pixel, PNG
+// pictures as RGBA). Each frame may be large, but a file a few megabytes long must not be able to
+// make a reader allocate gigabytes; a menu beyond this is refused before a frame is inflated.
+inline constexpr std::int64_t kPictureBudget = std::int64_t{1} << 30;
+
+// The message for a menu whose pictures need bytes, more than budget.
+std::string PictureBudgetText(std::int64_t bytes, std::int64_t budget = kPictureBudget);
+
 struct MenuHeader {
   int formatByte = 0;
   int major = 0;
@@ -88,19 +96,30 @@ struct MenuReadOptions {
   // Deflated frames for which this is true are not inflated: their frame slots get a
   // placeholder (DeferredPlaceholder) and their records go to the report's deferredFrames.
   std::function<bool(int object, int state, int frame)> defer = {};
+  // For callers that never look at pixels (sizes, commands, where the menu ends): image records
+  // are stepped over, each frame slot gets a placeholder of its size without pixels, and the
+  // picture budget does not apply.
+  bool skipImageData = false;
+  // Decoded bytes the menu's pictures (kept objects' PNG pictures and every frame record,
+  // deferred ones included) may need; beyond it no image record is read.
+  std::int64_t pictureBudget = kPictureBudget;
 };
 
 struct MenuReadReport {
   MenuHeader header;
   int imagesRead = 0;
-  bool imagesStopped = false;                 // an image record was bad; the rest were not read
-  int objectsDropped = 0;                     // records beyond maxObjects
-  std::int64_t endPosition = 0;               // where the end byte stands
+  bool imagesStopped = false;    // an image record was bad; the rest were not read
+  int objectsDropped = 0;        // records beyond maxObjects
+  std::int64_t endPosition = 0;  // where the end byte stands
+  // Decoded bytes of the pictures, counted before the frames are read (0 with skipImageData).
+  std::int64_t pictureBytes = 0;
+  bool overBudget = false;  // pictureBytes beyond the budget: load error set, no frame read
   std::vector<DeferredFrame> deferredFrames;  // in file order
 };
 
 // Reads settings, objects and image records after a head that ReadMenuHeader accepted, in the
-// order of the head's version (9 and later read as 8), into menu. Sets the load error flag on
+// order of the head's version (9 and later read as 8), into menu. The image records' heads are
+// checked against the picture budget before any frame is read. Sets the load error flag on
 // bad data and stops reading images at the first bad record. Frames are kept when the image
 // count is -1, otherwise replaced. Versions 6 and 7 are converted to the current document.
 void ReadMenuBody(MenuStream& stream, TZVMenu& menu, const MenuHeader& header,

@@ -208,10 +208,21 @@ class BodyReader {
   PlainTextFormat defaultFormat_;
 };
 
-// The record at the stream's position, deferred when the options say so.
+// The record at the stream's position, deferred when the options say so, or only its size.
 bool ReadImageRecord(MenuStream& stream, bool raw, const MenuReadOptions& options,
                      BitmapFieldRecord& record, std::optional<DeferredFrame>& deferred) {
   deferred.reset();
+  if (options.skipImageData) {
+    PackedBitmapField head;
+    if (!SkipBitmapField(stream, raw, head)) return false;
+    record = BitmapFieldRecord();
+    record.object = head.object;
+    record.state = head.state;
+    record.frame = head.frame;
+    record.picture.width = head.width;
+    record.picture.height = head.height;
+    return true;
+  }
   int object = 0, state = 0, frame = 0;
   if (raw || !options.defer || !PeekBitmapField(stream, object, state, frame) ||
       !options.defer(object, state, frame)) {
@@ -225,6 +236,53 @@ bool ReadImageRecord(MenuStream& stream, bool raw, const MenuReadOptions& option
   record.frame = deferred->frame;
   record.picture = DeferredPlaceholder(*deferred);
   return true;
+}
+
+// Pixels a PNG picture decodes to, from its IHDR chunk, at four bytes each; 0 for data the
+// decoder refuses anyway (no IHDR first, a side beyond what it accepts).
+std::int64_t PngDecodedBytes(const PngPicture& picture) {
+  constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  constexpr std::uint32_t kMaxSide = 32767;
+  const std::vector<std::uint8_t>& data = picture.data;
+  if (data.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), data.begin()) ||
+      !std::equal(data.begin() + 12, data.begin() + 16, "IHDR")) {
+    return 0;
+  }
+  const auto bigEndian = [&data](std::size_t at) {
+    return std::uint32_t{data[at]} << 24 | std::uint32_t{data[at + 1]} << 16 |
+           std::uint32_t{data[at + 2]} << 8 | std::uint32_t{data[at + 3]};
+  };
+  const std::uint32_t width = bigEndian(16);
+  const std::uint32_t height = bigEndian(20);
+  if (width > kMaxSide || height > kMaxSide) return 0;
+  return std::int64_t{width} * height * 4;
+}
+
+std::int64_t MenuPngBytes(const TZVMenu& menu) {
+  std::int64_t bytes = PngDecodedBytes(menu.defaultMenuImage);
+  const int last = std::min(menu.objectCount, static_cast<int>(menu.objects.size()) - 1);
+  for (int n = 1; n <= last; ++n) {
+    bytes += PngDecodedBytes(menu.Object(n).accessoryImage) +
+             PngDecodedBytes(menu.Object(n).objectImage);
+  }
+  return bytes;
+}
+
+// Decoded bytes of the pictures: the PNG pictures already read plus every image record, whose
+// heads are read and blocks stepped over. The stream is back where it was afterwards. A damaged
+// record ends the count; reading the records then reports the damage.
+std::int64_t PictureBytes(MenuStream& stream, const TZVMenu& menu, int imageCount, bool raw) {
+  std::int64_t bytes = MenuPngBytes(menu);
+  const std::int64_t start = stream.Position();
+  const bool flagged = stream.LoadError();
+  for (int i = 0; i < imageCount; ++i) {
+    PackedBitmapField head;
+    if (!SkipBitmapField(stream, raw, head)) break;
+    bytes += std::int64_t{head.width} * head.height * 4;  // each at most kMaxFrameBytes
+  }
+  if (!flagged) stream.ClearLoadError();
+  stream.Seek(start);
+  return bytes;
 }
 
 void ReadImages(MenuStream& stream, TZVMenu& menu, const MenuHeader& header, bool raw,
@@ -284,7 +342,17 @@ void ReadMenuBody(MenuStream& stream, TZVMenu& menu, const MenuHeader& header,
     }
   }
   // Snapshots and version 6 store raw pixels; the others deflate them.
-  ReadImages(stream, menu, header, options.snapshot || version == 6, options, report);
+  const bool raw = options.snapshot || version == 6;
+  if (!options.skipImageData) {
+    report.pictureBytes = PictureBytes(stream, menu, header.imageCount, raw);
+    if (report.pictureBytes > options.pictureBudget) {
+      report.overBudget = true;
+      stream.SetLoadError();
+      report.endPosition = stream.Position();
+      return;
+    }
+  }
+  ReadImages(stream, menu, header, raw, options, report);
   report.endPosition = stream.Position();
 }
 
@@ -317,6 +385,13 @@ bool ReadMenuFile(MenuStream& stream, TZVMenu& menu, std::string_view fileName,
   MenuReadOptions options;
   options.snapshot = snapshot;
   ReadMenuBody(stream, menu, header, options, result);
+  if (result.overBudget) {
+    prompter.ShowMessageBox(PictureBudgetText(result.pictureBytes), MessageKind::Error,
+                            MessageButtons::Ok, caption);
+    stream.CloseMenuStream();
+    if (!snapshot && hooks.closeDocument) hooks.closeDocument();
+    return false;
+  }
   if (!snapshot && hooks.setTabCaption) {
     hooks.setTabCaption(std::string(fileName) + " (" + menu.title + ")");
   }

@@ -1,7 +1,12 @@
 #include "core/foundation/fieldio.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <system_error>
@@ -41,7 +46,80 @@ std::FILE* CreateSiblingTemp(const fs::path& target, fs::path& tempPath) {
   return nullptr;
 }
 
+// Opens an existing file for reading, refusing anything but a regular file before reading from
+// it: a FIFO or a device would block or never end. O_NONBLOCK keeps the open itself from waiting
+// for a FIFO's writer.
+std::FILE* OpenRegularForReading(const fs::path& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : kNotARegularFile;
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    ::close(fd);
+  }
+  return file;
+}
+
+// Whether name is ".NAME.<16 hex digits>.tmp", the form CreateSiblingTemp gives.
+bool IsSaveTempOf(const std::string& name, const std::string& target) {
+  constexpr std::size_t kHexDigits = 16;
+  const std::string prefix = "." + target + ".";
+  const std::string suffix = ".tmp";
+  if (name.size() != prefix.size() + kHexDigits + suffix.size()) return false;
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < prefix.size() + kHexDigits; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+// Makes a rename in folder survive a power loss.
+bool SyncFolder(const fs::path& folder, std::string& error) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  // Some file systems cannot sync a folder (EINVAL); there the rename is as durable as it gets.
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  if (!ok) error = std::strerror(errno);
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace
+
+int RemoveStaleSaveFiles(const fs::path& target, std::chrono::seconds minimumAge) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string name = target.filename().string();
+  if (name.empty()) return 0;
+  const auto now = fs::file_time_type::clock::now();
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& candidate = it->path();
+    if (!IsSaveTempOf(candidate.filename().string(), name)) continue;
+    std::error_code entryError;
+    // Only plain files the saving code left: never a link or a folder that happens to match.
+    if (!fs::is_regular_file(fs::symlink_status(candidate, entryError))) continue;
+    const auto written = fs::last_write_time(candidate, entryError);
+    if (entryError || now - written < minimumAge) continue;
+    if (fs::remove(candidate, entryError)) ++removed;
+  }
+  return removed;
+}
 
 MenuStream::MenuStream(Prompter& prompter, std::string messageCaption)
     : prompter_(prompter), messageCaption_(std::move(messageCaption)) {}
@@ -74,16 +152,8 @@ bool MenuStream::OpenMenuStream(std::string_view fileName, std::string_view fold
 
   if (mode != StreamMode::Write) {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-      // fopen would open a folder and every read would then fail as damaged data.
-      lastError_ = std::strerror(EISDIR);
-      return false;
-    }
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) {
-      lastError_ = std::strerror(errno);
-      return false;
-    }
+    file_ = OpenRegularForReading(path, lastError_);
+    if (file_ == nullptr) return false;
     auto size = fs::file_size(path, ec);
     size_ = ec ? 0 : static_cast<std::int64_t>(size);
     position_ = 0;
@@ -140,8 +210,15 @@ bool MenuStream::CloseMenuStream() {
     return true;
   }
   bool ok = FlushPending() && !writeFailed_;
-  if (std::fflush(file_) != 0) ok = false;
-  if (std::fclose(file_) != 0) ok = false;
+  // The bytes reach the disk before the name points at them: a crash right after the rename
+  // must not leave an empty or partial menu in place of the old one.
+  const auto fail = [this, &ok]() {
+    if (ok && lastError_.empty()) lastError_ = std::strerror(errno);
+    ok = false;
+  };
+  if (std::fflush(file_) != 0) fail();
+  if (ok && ::fsync(::fileno(file_)) != 0) fail();
+  if (std::fclose(file_) != 0) fail();
   file_ = nullptr;
   std::error_code ec;
   if (ok) {
@@ -152,6 +229,7 @@ bool MenuStream::CloseMenuStream() {
       ok = false;
     } else {
       tempPath_.clear();
+      ok = SyncFolder(target_.parent_path(), lastError_);
     }
   } else if (lastError_.empty()) {
     lastError_ = "the file could not be written completely";
@@ -215,6 +293,8 @@ std::uint32_t MenuStream::ReadU32() {
 
 bool MenuStream::PutToFile(const void* data, std::size_t count) {
   if (std::fwrite(data, 1, count, file_) == count) return true;
+  // The first failure says why (a full disk, a quota); later ones only follow from it.
+  if (!writeFailed_ && lastError_.empty()) lastError_ = std::strerror(errno);
   writeFailed_ = true;
   return false;
 }

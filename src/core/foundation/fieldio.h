@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,15 @@ enum class StreamMode { Read, Write };
 inline constexpr const char* kOverwriteQuestion = "File exists, do you wish to overwrite it?";
 inline constexpr const char* kReadOnlyQuestion =
     "The menu file is marked as Read Only, would you like to save to it anyway?";
+
+// Why a FIFO, a device or a socket is refused as a file to read.
+inline constexpr const char* kNotARegularFile = "not a regular file";
+
+// Removes the temporary files a save of target left beside it when it was killed: names of the
+// exact form ".NAME.<16 hex digits>.tmp" whose last write is at least minimumAge old (a younger
+// one may belong to a save still running). Returns how many were removed.
+int RemoveStaleSaveFiles(const std::filesystem::path& target,
+                         std::chrono::seconds minimumAge = std::chrono::seconds(60));
 
 class MenuStream {
  public:

@@ -207,8 +207,10 @@ bool ReadBitmapHead(MenuStream& stream, PackedBitmapField& record, std::int64_t&
   return true;
 }
 
-// The deflated block after the head: its sizes checked against the file and the frame.
-bool ReadPackedBlock(MenuStream& stream, std::int64_t bytes, PackedBitmapField& record) {
+// The deflated block after the head: its sizes checked against the file and the frame. With
+// keep, the zlib stream goes into the record; otherwise the stream steps over it.
+bool ReadPackedBlock(MenuStream& stream, std::int64_t bytes, PackedBitmapField& record,
+                     bool keep = true) {
   std::uint8_t word[4];
   if (!stream.ReadBytes(word, 4)) return false;
   const std::int64_t packed = LoadI32(word);
@@ -221,6 +223,7 @@ bool ReadPackedBlock(MenuStream& stream, std::int64_t bytes, PackedBitmapField& 
     stream.Seek(blockEnd);
     return false;
   }
+  if (!keep) return stream.Seek(blockEnd);
   record.zlibStream.resize(static_cast<std::size_t>(packed - 4));
   stream.ReadBytes(record.zlibStream.data(), record.zlibStream.size());
   return true;
@@ -232,6 +235,15 @@ bool ReadPackedBitmapField(MenuStream& stream, PackedBitmapField& record) {
   record = PackedBitmapField();
   std::int64_t bytes = 0;
   return ReadBitmapHead(stream, record, bytes) && ReadPackedBlock(stream, bytes, record);
+}
+
+bool SkipBitmapField(MenuStream& stream, bool raw, PackedBitmapField& record) {
+  record = PackedBitmapField();
+  std::int64_t bytes = 0;
+  if (!ReadBitmapHead(stream, record, bytes)) return false;
+  if (!raw) return ReadPackedBlock(stream, bytes, record, false);
+  if (bytes > stream.Remaining()) return FailAtEnd(stream);
+  return stream.Seek(stream.Position() + bytes);
 }
 
 bool ReadBitmapField(MenuStream& stream, bool raw, BitmapFieldRecord& record) {

@@ -79,6 +79,11 @@ struct PackedBitmapField {
 // instead of inflating it.
 bool ReadPackedBitmapField(MenuStream& stream, PackedBitmapField& record);
 
+// Reads the head of a tag-5 field (raw or deflated block) with ReadBitmapField's checks and
+// failures, and steps over its pixels without reading them: record gets where the frame goes and
+// its size, no stream.
+bool SkipBitmapField(MenuStream& stream, bool raw, PackedBitmapField& record);
+
 // A PNG picture as a tag-6 field.
 void WritePngField(MenuStream& stream, const PngPicture& picture);
 // Reads a tag-6 field; a wrong tag sets the flag, consumes two bytes and gives no picture.

@@ -73,6 +73,12 @@ bool DecodeInto(std::span<const std::uint8_t> data, DecodeState& state) {
     return false;
   }
   png_set_read_fn(png, &reader, ReadFromMemory);
+#ifdef CORVALE_FUZZING_BUILD
+  // Fuzzing builds only: a mutated chunk keeps its old checksum, and a failed check would stop
+  // nearly every input before the decoder's own checks. Programs always check both.
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
   // Ancillary chunks are allocated whole at their declared length before they are read, and
   // none of them is needed for the pixels: they are skipped unread, known ones included.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstring>
@@ -312,7 +313,7 @@ TEST(FieldIo, FailedSaveLeavesTheOldFileIntact) {
   std::signal(SIGXFSZ, oldHandler);
 
   EXPECT_FALSE(closed);
-  EXPECT_FALSE(stream.LastError().empty());
+  EXPECT_EQ(stream.LastError(), std::strerror(EFBIG));  // the cause, for the user's message
   EXPECT_EQ(FileBytes(target), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
@@ -347,12 +348,23 @@ TEST(FieldIo, SavingThroughALinkKeepsTheLink) {
 TEST(FieldIo, ReadingWhatIsNoFileFails) {
   ScratchFolder folder;
   fs::create_directory(folder.path() / "folder.mnu");
+  // A FIFO nobody writes to would block the open; a device would never end.
+  ASSERT_EQ(mkfifo((folder.path() / "pipe.mnu").c_str(), 0600), 0);
   SilentPrompter prompter;
   MenuStream stream(prompter, "Test");
-  for (const char* name : {"none.mnu", "folder.mnu"}) {
-    EXPECT_FALSE(stream.OpenMenuStream(name, folder.Folder(), StreamMode::Read, false)) << name;
-    EXPECT_FALSE(stream.LastError().empty()) << name;
-    EXPECT_FALSE(stream.IsOpen()) << name;
+  const struct {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {folder.Folder() + "none.mnu", std::strerror(ENOENT)},
+      {folder.Folder() + "folder.mnu", std::strerror(EISDIR)},
+      {folder.Folder() + "pipe.mnu", kNotARegularFile},
+      {"/dev/zero", kNotARegularFile},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(stream.OpenMenuStream(c.path, "", StreamMode::Read, false)) << c.path;
+    EXPECT_EQ(stream.LastError(), c.error) << c.path;
+    EXPECT_FALSE(stream.IsOpen()) << c.path;
   }
 }
 
