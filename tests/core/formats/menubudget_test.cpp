@@ -72,7 +72,7 @@ TEST_P(PictureBudget, RefusesAMenuBeyondItBeforeReadingAFrameAndReadsOneWithin) 
 INSTANTIATE_TEST_SUITE_P(Files, PictureBudget,
                          ::testing::Values(BudgetCase{"Normal", false},
                                            BudgetCase{"Snapshot", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SkipImageData, GivesEveryFrameItsSizeWithoutPixelsAndEndsWhereAFullReadEnds) {
   const TZVMenu menu = fx::MakeEveryKindMenu();
@@ -102,13 +102,13 @@ TEST(SkipImageData, GivesEveryFrameItsSizeWithoutPixelsAndEndsWhereAFullReadEnds
       for (int state = 0; state < kImageStates; ++state) {
         for (int frame = 0; frame < kFrameSlots; ++frame) {
           const auto s = static_cast<ImageState>(state);
-          const Bitmap* full = decoded.Object(n).frames.Get(s, frame);
+          const Bitmap* whole = decoded.Object(n).frames.Get(s, frame);
           const Bitmap* sized = skipped.Object(n).frames.Get(s, frame);
-          ASSERT_EQ(full != nullptr, sized != nullptr) << n << " " << state << " " << frame;
-          if (full == nullptr) continue;
+          ASSERT_EQ(whole != nullptr, sized != nullptr) << n << " " << state << " " << frame;
+          if (whole == nullptr) continue;
           ++frames;
-          EXPECT_EQ(sized->width, full->width);
-          EXPECT_EQ(sized->height, full->height);
+          EXPECT_EQ(sized->width, whole->width);
+          EXPECT_EQ(sized->height, whole->height);
           EXPECT_TRUE(sized->pixels.empty());
         }
       }
