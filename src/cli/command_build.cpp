@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -28,7 +29,8 @@ constexpr CommandHelp kBuildHelp{
     "build", "[options] -o TARGET MENU.mnu...",
     "Builds the autorun application TARGET: the player template followed by a package of the\n"
     "menus, the default menu first (the one the player shows at start), the others in the\n"
-    "order given. Writes Autorun.inf and autorun.sh beside it, making its folder when missing.\n"
+    "order given. Writes Autorun.inf and autorun.sh beside it, making its folder when missing,\n"
+    "and the autorun-runtime folder with the Qt it runs on, unless --system-qt is given.\n"
     "Every menu must be an intact menu of version 8 or later; at most 99 menus. TARGET is\n"
     "replaced only when it is complete, and only with --force when it exists. Warns, on\n"
     "standard error, about buttons that open a menu not packed or a file not beside TARGET."};
@@ -94,29 +96,55 @@ std::vector<std::string> PackageOrder(const std::vector<std::string>& menus,
   return order;
 }
 
-// The template from --template, or the one framed in this executable.
+// Why bytes cannot carry a package, or empty when they can; shown names the template.
+std::string TemplateProblemText(const std::string& shown, std::span<const std::uint8_t> bytes) {
+  switch (core::CheckPlayerTemplate(bytes)) {
+    case core::TemplateProblem::None:
+      return {};
+    case core::TemplateProblem::NotAProgram:
+    case core::TemplateProblem::NotAPlayer:
+      return shown + " is not a Corvale player template";
+    case core::TemplateProblem::Truncated:
+      return shown + " is truncated: it is shorter than its own headers say";
+    case core::TemplateProblem::CarriesPackage:
+      return shown + " already carries a package of menus; give the player without one";
+    case core::TemplateProblem::TrailingData:
+      return shown + " has data appended after the program; give the player as it was built";
+  }
+  return shown + " is not a Corvale player template";
+}
+
+// The template from --template, or the one framed in this executable, and the file that
+// carries it (beside which its runtime lies).
 bool LoadTemplate(const QCommandLineParser& parser, const QCommandLineOption& templateOption,
-                  std::vector<std::uint8_t>& bytes) {
+                  std::vector<std::uint8_t>& bytes, fs::path& carrier) {
+  std::string shown;
   if (parser.isSet(templateOption)) {
-    const fs::path path = HostPath(parser.value(templateOption));
+    carrier = HostPath(parser.value(templateOption));
     std::string error;
-    if (!ReadWholeFile(path, bytes, error)) {
-      PrintError("cannot read the template '" + path.string() + "': " + error);
+    if (!ReadWholeFile(carrier, bytes, error)) {
+      PrintError("cannot read the template '" + carrier.string() + "': " + error);
       return false;
     }
     if (bytes.empty()) {
       // The package would start at offset 0, which the player takes for no package at all.
-      PrintError("the template '" + path.string() + "' is empty");
+      PrintError("the template '" + carrier.string() + "' is empty");
       return false;
     }
-    return true;
-  }
-  if (auto framed = core::ReadFramedTemplate("/proc/self/exe"); framed && !framed->empty()) {
+    shown = "the template '" + carrier.string() + "'";
+  } else if (auto framed = core::ReadFramedTemplate("/proc/self/exe"); framed && !framed->empty()) {
     bytes = std::move(*framed);
-    return true;
+    carrier = "/proc/self/exe";
+    shown = "the player template built into corvale";
+  } else {
+    PrintError("no player template is built into corvale; give one with --template FILE");
+    return false;
   }
-  PrintError("no player template is built into corvale; give one with --template FILE");
-  return false;
+  if (const std::string problem = TemplateProblemText(shown, bytes); !problem.empty()) {
+    PrintError(problem);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -130,8 +158,13 @@ int RunBuild(const QStringList& arguments) {
   const QCommandLineOption defaultOption(
       "default", "File name of the menu shown first (default: the first MENU).", "NAME");
   const QCommandLineOption forceOption({"f", "force"}, "Replace TARGET when it exists.");
+  const QCommandLineOption systemQtOption(
+      "system-qt",
+      "Write no autorun-runtime folder: the application then runs only where Qt 6 "
+      "is installed.");
   parser.addOption(outputOption);
   parser.addOption(templateOption);
+  parser.addOption(systemQtOption);
   parser.addOption(defaultOption);
   parser.addOption(forceOption);
   parser.addPositionalArgument("MENU.mnu", "Menu files to pack (at most 99).", "MENU.mnu...");
@@ -174,7 +207,21 @@ int RunBuild(const QStringList& arguments) {
       PackageOrder(menus, parser.value(defaultOption), parser.isSet(defaultOption));
   if (order.empty()) return kExitFailure;
   std::vector<std::uint8_t> playerTemplate;
-  if (!LoadTemplate(parser, templateOption, playerTemplate)) return kExitFailure;
+  fs::path carrier;
+  if (!LoadTemplate(parser, templateOption, playerTemplate, carrier)) return kExitFailure;
+  // The libraries and plugins the template was built against lie beside the file carrying it.
+  std::optional<fs::path> runtime;
+  if (!parser.isSet(systemQtOption)) {
+    runtime = core::AutorunRuntimeBeside(carrier);
+    if (!runtime) {
+      std::error_code ignored;
+      const fs::path real = fs::canonical(carrier, ignored);
+      PrintError("there is no " + std::string(core::kAutorunRuntimeName) + " folder beside '" +
+                 (real.empty() ? carrier : real).string() +
+                 "'; give --system-qt to build for machines that have Qt 6");
+      return kExitFailure;
+    }
+  }
 
   // A missing folder is made, as "corvale sample -o" makes its own.
   const fs::path targetFolder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -207,6 +254,16 @@ int RunBuild(const QStringList& arguments) {
     return kExitFailure;
   }
   if (!WriteAutorunFiles(target)) return kExitFailure;
+  if (runtime) {
+    std::string error;
+    if (!core::CopyAutorunRuntime(*runtime, targetFolder, &error)) {
+      PrintError(error);
+      return kExitFailure;
+    }
+    if (!WriteOutput((targetFolder / core::kAutorunRuntimeName).string() + "/\n")) {
+      return kExitFailure;
+    }
+  }
 
   // The menus again, without their pictures: only the buttons' commands count here.
   std::vector<core::TZVMenu> read;

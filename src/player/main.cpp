@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <filesystem>
 #include <future>
 
 #include "core/foundation/prompter.h"
@@ -13,6 +14,11 @@
 
 using namespace corvale;
 
+// Marks this program as a player template; "corvale build --template" looks for this section
+// (core::kPlayerMarkerSection) and text before it packs menus behind a file.
+[[gnu::used, gnu::section(".corvale.player")]] static const char kPlayerMarker[] =
+    "Corvale player template";
+
 int main(int argc, char** argv) {
   // The start menu is read from the program file while Qt starts.
   const std::filesystem::path executable = platform::ExecutablePath();
@@ -20,6 +26,14 @@ int main(int argc, char** argv) {
 
   // Placement and the window's outline need X11 (or XWayland).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  // A self-contained autorun carries its Qt beside it; its plugins are found from the program's
+  // real place (also when ld.so started it, where Qt would take the loader's folder), and only
+  // there: plugins of another Qt on the host cannot load safely into this one. Not through
+  // QT_PLUGIN_PATH, which the programs the buttons start would inherit.
+  if (const std::filesystem::path runtime = executable.parent_path() / "autorun-runtime";
+      std::filesystem::is_directory(runtime)) {
+    QCoreApplication::setLibraryPaths({QString::fromStdString(runtime.string())});
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(player::kApplicationTitle));
   // No display name: on X11 Qt would add it to the title of every message box.

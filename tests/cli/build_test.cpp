@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "cli/crafted_files.h"
@@ -38,6 +39,10 @@ class BuildTest : public ::testing::Test {
       PutFileBytes(Menu(n), menus::SaveMenuBytes(menu));
     }
     PutFileBytes(template_, playerTemplate_);
+    // A stand-in runtime beside the template: the build copies whatever lies there.
+    fs::create_directories(runtime_ / "platforms");
+    PutFileBytes(runtime_ / "libQt6Core.so.6", Bytes("core"));
+    PutFileBytes(runtime_ / "platforms" / "libqxcb.so", Bytes("xcb"));
   }
 
   // a.mnu, b.mnu, c.mnu
@@ -53,8 +58,20 @@ class BuildTest : public ::testing::Test {
   fs::path disc_ = folder_.path() / "disc";
   fs::path target_ = disc_ / "Start";
   fs::path template_ = folder_.path() / "player.bin";
-  std::vector<std::uint8_t> playerTemplate_ = TemplateBytes(3000, 7);
+  fs::path runtime_ = folder_.path() / "autorun-runtime";
+  std::vector<std::uint8_t> playerTemplate_ = FileBytes(CORVALE_PLAYER_TEMPLATE);
 };
+
+// The files under folder, relative to it, with their contents.
+std::map<std::string, std::string> FolderContents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const std::vector<std::uint8_t> bytes = FileBytes(entry.path());
+    contents[fs::relative(entry.path(), folder).string()] = std::string(bytes.begin(), bytes.end());
+  }
+  return contents;
+}
 
 TEST_F(BuildTest, PacksTheDefaultMenuFirstAndWritesTheAutorunFiles) {
   PutFileBytes(disc_ / "Autorun.inf", Bytes("[autorun]\r\nopen=Old.exe\r\n"));
@@ -64,7 +81,9 @@ TEST_F(BuildTest, PacksTheDefaultMenuFirstAndWritesTheAutorunFiles) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, target_.string() + "\n" + (disc_ / "Autorun.inf").string() + "\n" +
-                         (disc_ / "autorun.sh").string() + "\n");
+                         (disc_ / "autorun.sh").string() + "\n" +
+                         (disc_ / "autorun-runtime").string() + "/\n");
+  EXPECT_EQ(FolderContents(disc_ / "autorun-runtime"), FolderContents(runtime_));
 
   const std::vector<std::uint8_t> built = FileBytes(target_);
   ASSERT_GT(built.size(), playerTemplate_.size() + 4);
@@ -109,8 +128,27 @@ TEST_F(BuildTest, ForceReplacesAnExistingApplication) {
   EXPECT_EQ(ParseJson(list.out).array().size(), 1);
 }
 
+// A rebuild replaces the runtime as a whole; --system-qt writes none and keeps the output small.
+TEST_F(BuildTest, RuntimeIsReplacedOnRebuildAndLeftOutForTheSystemQt) {
+  ASSERT_EQ(RunTool(BuildArguments({Arg(Menu(1))})).exitCode, 0);
+  ASSERT_TRUE(fs::is_directory(disc_ / "autorun-runtime"));
+  PutFileBytes(disc_ / "autorun-runtime" / "libstale.so.1", Bytes("from an older build"));
+  fs::remove(runtime_ / "libQt6Core.so.6");
+  const RunResult again = RunTool(BuildArguments({"--force", Arg(Menu(1))}));
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(FolderContents(disc_ / "autorun-runtime"), FolderContents(runtime_));
+
+  const fs::path other = folder_.path() / "small";
+  const RunResult small = RunTool({"build", "--system-qt", "-o", Arg(other / "Start"), "--template",
+                                   Arg(template_), Arg(Menu(1))});
+  ASSERT_EQ(small.exitCode, 0) << small.err;
+  EXPECT_EQ(small.out, (other / "Start").string() + "\n" + (other / "Autorun.inf").string() + "\n" +
+                           (other / "autorun.sh").string() + "\n");
+  EXPECT_FALSE(fs::exists(other / "autorun-runtime"));
+}
+
 TEST_F(BuildTest, WithoutTemplateCarriesThePlayerFramedIntoTheTool) {
-  const std::vector<std::uint8_t> player = FileBytes(CORVALE_PLAYER);
+  const std::vector<std::uint8_t> player = FileBytes(CORVALE_PLAYER_TEMPLATE);
   ASSERT_FALSE(player.empty());
   const std::optional<std::vector<std::uint8_t>> framed = core::ReadFramedTemplate(CORVALE_TOOL);
   ASSERT_TRUE(framed.has_value());
@@ -123,6 +161,9 @@ TEST_F(BuildTest, WithoutTemplateCarriesThePlayerFramedIntoTheTool) {
   EXPECT_TRUE(std::equal(player.begin(), player.end(), built.begin()));
   EXPECT_EQ(core::LoadU32(built.data() + built.size() - 4), player.size() + 1);
   EXPECT_TRUE(IsExecutable(target_));
+  // The tool's own runtime beside it: Qt and the platform plugin the player starts with.
+  EXPECT_TRUE(fs::is_regular_file(disc_ / "autorun-runtime" / "libQt6Core.so.6"));
+  EXPECT_TRUE(fs::is_regular_file(disc_ / "autorun-runtime" / "platforms" / "libqxcb.so"));
 
   const RunResult list = RunTool({"list", Arg(target_)});
   ASSERT_EQ(list.exitCode, 0) << list.err;
@@ -158,7 +199,8 @@ TEST_F(BuildTest, WarnsAboutButtonsThatMissAMenuOrAFileAndStillBuilds) {
   ASSERT_FALSE(run.crashed);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, target_.string() + "\n" + (disc_ / "Autorun.inf").string() + "\n" +
-                         (disc_ / "autorun.sh").string() + "\n");
+                         (disc_ / "autorun.sh").string() + "\n" +
+                         (disc_ / "autorun-runtime").string() + "/\n");
   EXPECT_EQ(run.err,
             "corvale: warning: main.mnu, button 2 (%gone.txt): the file gone.txt is not beside "
             "the application\n"
@@ -181,15 +223,15 @@ class AutorunScriptTest : public BuildTest, public ::testing::WithParamInterface
 TEST_P(AutorunScriptTest, StartsTheApplicationBesideIt) {
   const char* loader = "/lib64/ld-linux-x86-64.so.2";
   if (!GetParam().keepExecutableBit && !fs::exists(loader)) GTEST_SKIP() << "no " << loader;
-  // A program that still runs with a package behind it: a script stops reading at its exit,
-  // an ELF program ignores what follows its segments. The loader only starts ELF programs.
-  if (GetParam().keepExecutableBit) {
-    PutFileBytes(template_, Bytes("#!/bin/sh\necho \"started $* in $(pwd)\"\nexit 0\n"));
-  } else {
-    PutFileBytes(template_, FileBytes("/bin/echo"));
-  }
   ASSERT_EQ(RunTool(BuildArguments({Arg(Menu(1))})).exitCode, 0);
-  if (!GetParam().keepExecutableBit) fs::permissions(target_, fs::perms(0644));
+  // The built application stands in for a program that shows what it was started with; the
+  // loader only starts ELF programs.
+  if (GetParam().keepExecutableBit) {
+    PutFileBytes(target_, Bytes("#!/bin/sh\necho \"started $* in $(pwd)\"\nexit 0\n"));
+  } else {
+    PutFileBytes(target_, FileBytes("/bin/echo"));
+    fs::permissions(target_, fs::perms(0644));
+  }
 
   const RunResult run = RunProgram("/bin/sh", {Arg(disc_ / "autorun.sh"), "hello"}, folder_.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -247,6 +289,25 @@ TEST_P(BuildRefusalTest, FailsWithAClearMessageAndWritesNothing) {
 // build -o disc/Start --template player.bin, then more.
 QStringList Usual(const fs::path& f, const QStringList& more) {
   return QStringList{"-o", Arg(f / "disc/Start"), "--template", Arg(f / "player.bin")} + more;
+}
+
+// The template as built, followed by extra bytes.
+QStringList TemplateWith(const fs::path& f, const std::string& name,
+                         const std::vector<std::uint8_t>& bytes) {
+  PutFileBytes(f / name, bytes);
+  return QStringList{"-o", Arg(f / "disc/Start"), "--template", Arg(f / name),
+                     Arg(f / "menus/a.mnu")};
+}
+
+std::vector<std::uint8_t> PlayerWithPackage() {
+  std::vector<std::uint8_t> bytes = FileBytes(CORVALE_PLAYER_TEMPLATE);
+  const auto fpak = static_cast<std::uint32_t>(bytes.size());
+  for (char c : std::string("FPAK\2\0\0")) bytes.push_back(static_cast<std::uint8_t>(c));
+  bytes.resize(bytes.size() + 12);
+  std::uint8_t trailer[4];
+  core::StoreU32(trailer, fpak + 1);
+  bytes.insert(bytes.end(), trailer, trailer + 4);
+  return bytes;
 }
 
 const RefusalCase kRefusals[] = {
@@ -314,6 +375,51 @@ const RefusalCase kRefusals[] = {
                           Arg(f / "menus/a.mnu")};
      },
      "corvale: the template '%f/empty.bin' is empty\n"},
+    {"PictureAsTemplate",
+     [](const fs::path& f) {
+       std::vector<std::uint8_t> png = Bytes("\x89PNG\r\n\x1a\n");
+       png.resize(600, 0);
+       return TemplateWith(f, "picture.png", png);
+     },
+     "corvale: the template '%f/picture.png' is not a Corvale player template\n"},
+    {"OtherProgramAsTemplate",
+     [](const fs::path& f) { return TemplateWith(f, "echo", FileBytes("/bin/echo")); },
+     "corvale: the template '%f/echo' is not a Corvale player template\n"},
+    {"TruncatedPlayer",
+     [](const fs::path& f) {
+       std::vector<std::uint8_t> bytes = FileBytes(CORVALE_PLAYER_TEMPLATE);
+       bytes.resize(bytes.size() - 100);
+       return TemplateWith(f, "cut", bytes);
+     },
+     "corvale: the template '%f/cut' is truncated: it is shorter than its own headers say\n"},
+    {"PlayerCutInTheMiddle",
+     [](const fs::path& f) {
+       std::vector<std::uint8_t> bytes = FileBytes(CORVALE_PLAYER_TEMPLATE);
+       bytes.resize(bytes.size() / 2);
+       return TemplateWith(f, "half", bytes);
+     },
+     "corvale: the template '%f/half' is truncated: it is shorter than its own headers say\n"},
+    {"PlayerWithAPackage",
+     [](const fs::path& f) { return TemplateWith(f, "Autorun", PlayerWithPackage()); },
+     "corvale: the template '%f/Autorun' already carries a package of menus; give the player "
+     "without one\n"},
+    {"PlayerWithBytesAppended",
+     [](const fs::path& f) {
+       std::vector<std::uint8_t> bytes = FileBytes(CORVALE_PLAYER_TEMPLATE);
+       bytes.resize(bytes.size() + 64, 0x5a);
+       return TemplateWith(f, "patched", bytes);
+     },
+     "corvale: the template '%f/patched' has data appended after the program; give the player "
+     "as it was built\n"},
+    {"NoRuntimeBesideTheTemplate",
+     [](const fs::path& f) {
+       fs::create_directories(f / "elsewhere");
+       fs::copy_file(f / "player.bin", f / "elsewhere/player.bin");
+       return QStringList{"-o", Arg(f / "disc/Start"), "--template",
+                          Arg(f / "elsewhere/player.bin"), Arg(f / "menus/a.mnu")};
+     },
+     "corvale: there is no autorun-runtime folder beside '%f/elsewhere/player.bin'; give "
+     "--system-qt to build for machines that have Qt 6\n"},
     {"TargetFolderUnderAFile",
      [](const fs::path& f) {
        PutFileBytes(f / "blocker", Bytes("a file, not a folder"));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "core/formats/autorunfiles.h"
 #include "core/formats/buildcheck.h"
 #include "core/formats/package.h"
+#include "core/formats/templateframe.h"
 #include "core/foundation/fieldio.h"
 #include "editor/dialogs/exewizrules.h"
 #include "editor/dialogs/filedialogs.h"
@@ -114,6 +116,18 @@ TfrmEXEWizCls::TfrmEXEWizCls(const std::string& referenceFolder,
   setObjectName(QStringLiteral("frmEXEWiz"));
   setWindowTitle(QStringLiteral("Create Autorun Application"));
   BuildPages();
+  // Page 4 names the runtime folder after the start script when the build writes one.
+  lblRuntimeName_ = new QLabel(QStringLiteral("%1 (folder)").arg(core::kAutorunRuntimeName));
+  lblRuntimeName_->setObjectName(QStringLiteral("lblRuntimeName"));
+  QFont bold = lblRuntimeName_->font();
+  bold.setBold(true);
+  lblRuntimeName_->setFont(bold);
+  lblRuntimeName_->hide();
+  if (auto* script = findChild<QLabel*>(QStringLiteral("lblScriptName"))) {
+    if (auto* layout = qobject_cast<QVBoxLayout*>(script->parentWidget()->layout())) {
+      layout->insertWidget(layout->indexOf(script) + 1, lblRuntimeName_);
+    }
+  }
 
   // The file list looks at the reference menu's folder; an unusable one is ignored.
   std::error_code ec;
@@ -313,10 +327,14 @@ bool TfrmEXEWizCls::Build() {
     }
   }
 
+  // The Qt the template was built against, when the program carrying it has it beside it.
+  const std::optional<fs::path> runtime = core::AutorunRuntimeBeside(templateProgramPath_);
   core::WritePackage(stream, templateProgramPath_, sources, folder, name);
   const bool written = !stream.LoadError() && stream.IsOpen() && stream.CloseMenuStream();
   stream.CloseMenuStream();
-  if (!written || !WriteAutorunFiles(folder, name)) {
+  const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
+  if (!written || !WriteAutorunFiles(folder, name) ||
+      (runtime && !core::CopyAutorunRuntime(*runtime, base, nullptr))) {
     // A failed build leaves nothing behind that could be mistaken for a finished disc.
     if (written) fs::remove(targetPath, ec);
     RemoveStaleAutorunFiles(folder, name);
@@ -324,6 +342,7 @@ bool TfrmEXEWizCls::Build() {
                              kCaption);
     return false;
   }
+  lblRuntimeName_->setVisible(runtime.has_value());
   WarnAboutMissingNeeds(folder);
   return true;
 }

@@ -32,7 +32,8 @@ class TfrmEXEWizCls : public QDialog {
 
   // referenceFolder/FileName: the active menu's folder (host, may be empty) and file name.
   // templateProgramPath: the program that carries the player framed after "ApEX" (the
-  // running editor). Messages go through prompter with the editor's caption.
+  // running editor); the autorun-runtime folder beside it, when there is one, is written
+  // beside every application built. Messages go through prompter with the editor's caption.
   TfrmEXEWizCls(const std::string& referenceFolder, const std::string& referenceFileName,
                 const std::string& templateProgramPath, core::Prompter& prompter,
                 QWidget* parent = nullptr);
@@ -53,6 +54,8 @@ class TfrmEXEWizCls : public QDialog {
   QPushButton* CloseButton() const { return cmdClose_; }
   QPushButton* BrowseButton() const { return cmdBrowse_; }
   QPushButton* AddAllButton() const { return cmdAddAll_; }
+  // Page 4's line for the runtime folder, shown when the build wrote one.
+  QLabel* RuntimeLabel() const { return lblRuntimeName_; }
   // Menu check boxes "ChkOptn1".. and radio buttons "RadOptn1".. as currently built.
   const std::vector<QCheckBox*>& MenuChecks() const { return checks_; }
   const std::vector<QRadioButton*>& MenuRadios() const { return radios_; }
@@ -101,6 +104,7 @@ class TfrmEXEWizCls : public QDialog {
   QWidget* checkPanel_ = nullptr;
   QWidget* radioPanel_ = nullptr;
   QLabel* lblExeName_ = nullptr;
+  QLabel* lblRuntimeName_ = nullptr;
   std::vector<QCheckBox*> checks_;
   std::vector<QRadioButton*> radios_;
 };

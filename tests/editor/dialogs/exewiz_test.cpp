@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <filesystem>
 #include <string>
@@ -546,6 +547,38 @@ TEST_F(ExeWizardTest, AFailedRebuildTakesTheOldStartFilesAlongButNoOneElses) {
     EXPECT_FALSE(fs::exists(folder.path() / "Autorun"));
     EXPECT_FALSE(fs::exists(folder.path() / "autorun.sh"));
     EXPECT_EQ(fs::exists(folder.path() / "Autorun.inf"), c.infStays);
+  }
+}
+
+// The runtime folder beside the program that carries the template goes beside the application
+// and is named on page 4; a program without one builds as before.
+TEST_F(ExeWizardTest, WritesTheRuntimeBesideTheProgramNextToTheApplication) {
+  for (const bool withRuntime : {true, false}) {
+    SCOPED_TRACE(withRuntime ? "runtime beside the editor" : "no runtime");
+    ScratchFolder editorFolder;
+    const fs::path program = editorFolder.path() / "corvale-editor";
+    fs::copy_file(framed_, program);
+    if (withRuntime) {
+      fs::create_directories(editorFolder.path() / "autorun-runtime" / "platforms");
+      PutFileBytes(editorFolder.path() / "autorun-runtime" / "libQt6Core.so.6", {'q'});
+      PutFileBytes(editorFolder.path() / "autorun-runtime" / "platforms" / "libqxcb.so", {'x'});
+    }
+    ScratchFolder folder;
+    core::TZVMenu menu = menus::MakeButtonMenu(1);
+    menus::ShrinkPictures(menu);
+    PutFileBytes(folder.path() / "a.mnu", menus::SaveMenuBytes(menu));
+    ScriptedPrompter prompter;
+    editor::TfrmEXEWizCls wizard(folder.Folder(), "a.mnu", program.string(), prompter);
+    for (int i = 0; i < 3; ++i) wizard.NextButton()->click();
+    ASSERT_EQ(wizard.Step(), 4) << ::testing::PrintToString(prompter.Texts());
+    EXPECT_EQ(wizard.RuntimeLabel()->isVisibleTo(&wizard), withRuntime);
+    EXPECT_EQ(wizard.RuntimeLabel()->text().toStdString(), "autorun-runtime (folder)");
+    const fs::path runtime = folder.path() / "autorun-runtime";
+    EXPECT_EQ(fs::exists(runtime), withRuntime);
+    if (withRuntime) {
+      EXPECT_EQ(FileText(runtime / "libQt6Core.so.6"), "q");
+      EXPECT_EQ(FileText(runtime / "platforms" / "libqxcb.so"), "x");
+    }
   }
 }
 
