@@ -46,6 +46,20 @@ class AutorunDisc {
     ASSERT_TRUE(fs::is_regular_file(Autorun()));
   }
 
+  // corvale sample, then corvale build of its main and sub-menu: the sample autorun.
+  void BuildSample() {
+    const fs::path sample = folder_.path() / "sample";
+    QProcess tool;
+    tool.start(QStringLiteral(CORVALE_TOOL), {"sample", "-o", Arg(sample)});
+    ASSERT_TRUE(tool.waitForStarted(10000) && tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    tool.start(QStringLiteral(CORVALE_TOOL),
+               {"build", "-o", Arg(Autorun()), "--template", QStringLiteral(CORVALE_PLAYER),
+                Arg(sample / "main.mnu"), Arg(sample / "sub.mnu")});
+    ASSERT_TRUE(tool.waitForStarted(10000) && tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  }
+
   // A shell script on the disc.
   void PutScript(const std::string& name, const std::string& text) {
     const fs::path file = disc_ / name;
@@ -54,9 +68,14 @@ class AutorunDisc {
   }
 
   // Starts the autorun on the display as a user starts it from the disc; no sound device.
-  std::unique_ptr<QProcess> Start(const std::string& display) const {
+  std::unique_ptr<QProcess> Start(const std::string& display,
+                                  const QStringList& extraEnvironment = {}) const {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& setting : extraEnvironment) {
+      environment.insert(setting.section(QLatin1Char('='), 0, 0),
+                         setting.section(QLatin1Char('='), 1));
+    }
     environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("CORVALE_DISC_ROOT"), Arg(disc_));
