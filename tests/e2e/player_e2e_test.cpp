@@ -141,6 +141,50 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"BottomRight", 4, kScreenWidth - 300, kScreenHeight - 200}),
     [](const ::testing::TestParamInfo<PlacementCase>& c) { return c.param.name; });
 
+// At a fractional scale the window's outline is still the picture's, pixel for pixel: no
+// see-through pixel shows and no picture pixel is cut away.
+TEST_F(PlayerOnXvfb, OutlineMatchesThePictureAtAFractionalScale) {
+  const core::TZVMenu menu = PlainMenu("Scaled Outline", 1);
+  disc_.Build({{"main.mnu", menu}});
+  if (HasFatalFailure()) return;
+  player_ = disc_.Start(display_, {QStringLiteral("QT_SCALE_FACTOR=1.5")});
+  ASSERT_TRUE(player_->waitForStarted(10000));
+  ASSERT_TRUE(WaitFor([&] {
+    window_ = FindWindowByTitle(display_, menu.title);
+    return window_ && MapState(display_, *window_) == "IsViewable";
+  }));
+  const core::Bitmap& background = *menu.Background();
+  const std::uint32_t clear = menus::SeeThroughPixel(menu.transparentColour);
+  const WindowInfo window = Window();
+  ASSERT_GE(window.width, background.width);
+  ASSERT_GE(window.height, background.height);
+  std::vector<std::uint8_t> expected(background.pixels.size());
+  for (int y = 0; y < background.height; ++y) {
+    for (int x = 0; x < background.width; ++x) {
+      expected[static_cast<std::size_t>(y * background.width + x)] =
+          background.At(x, y) != clear ? 1 : 0;
+    }
+  }
+  std::optional<std::vector<std::uint8_t>> shape;
+  // The shape may follow the first map by a moment.
+  WaitFor([&] {
+    shape = BoundingShapePixels(display_, *window_, background.width, background.height);
+    return shape && *shape == expected;
+  });
+  ASSERT_TRUE(shape.has_value()) << "the X server's shape extension did not answer";
+  EXPECT_TRUE(*shape == expected) << Differences(*shape, expected, background.width);
+
+  // What shows inside the outline is the picture, see-through colour nowhere.
+  const auto shown = WindowPixels(display_, *window_, background.width, background.height);
+  ASSERT_TRUE(shown.has_value());
+  const std::uint32_t key = clear & 0xFFFFFFu;  // B, G, R, X: 0xRRGGBB as the screen shows it
+  int keyPixels = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if ((*shape)[i] != 0 && (*shown)[i] == key) ++keyPixels;
+  }
+  EXPECT_EQ(keyPixels, 0) << "see-through pixels inside the outline";
+}
+
 // A menu with a button that runs work.sh from the disc (minimise, restore on its end) and an
 // exit button.
 core::TZVMenu LaunchMenu(const std::string& title) {
