@@ -32,8 +32,7 @@ class AutorunDisc {
 
   // corvale build -o disc/Start --template corvale-player MENU.mnu...; the first menu opens.
   void Build(const std::vector<std::pair<std::string, core::TZVMenu>>& menus) {
-    QStringList arguments{"build", "-o", Arg(Autorun()), "--template",
-                          QStringLiteral(CORVALE_PLAYER)};
+    QStringList arguments{"build", "-o", Arg(Autorun()), "--template", PlayerTemplate()};
     for (const auto& [name, menu] : menus) {
       const fs::path file = folder_.path() / name;
       menus::PutFileBytes(file, menus::SaveMenuBytes(menu));
@@ -54,7 +53,7 @@ class AutorunDisc {
     ASSERT_TRUE(tool.waitForStarted(10000) && tool.waitForFinished(60000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     tool.start(QStringLiteral(CORVALE_TOOL),
-               {"build", "-o", Arg(Autorun()), "--template", QStringLiteral(CORVALE_PLAYER),
+               {"build", "-o", Arg(Autorun()), "--template", PlayerTemplate(),
                 Arg(sample / "main.mnu"), Arg(sample / "sub.mnu")});
     ASSERT_TRUE(tool.waitForStarted(10000) && tool.waitForFinished(30000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
@@ -90,6 +89,13 @@ class AutorunDisc {
   }
 
   static QString Arg(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+  // The player the autorun is built from: the one built beside the tests, or
+  // CORVALE_E2E_PLAYER (a sanitizer build of it, say).
+  static QString PlayerTemplate() {
+    const QString chosen = qEnvironmentVariable("CORVALE_E2E_PLAYER");
+    return chosen.isEmpty() ? QStringLiteral(CORVALE_PLAYER) : chosen;
+  }
 
  private:
   menus::ScratchFolder folder_;
