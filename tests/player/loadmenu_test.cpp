@@ -187,8 +187,9 @@ TEST(LoadMenu, ASubMenuWithFewerObjectsLeavesNoStaleControls) {
 }
 
 // A click whose release is already queued when its press arrives (the player was busy): the
-// release opens the sub-menu while the press is still being delivered to the old button.
-TEST(LoadMenu, AButtonOutlivesThePressDuringWhichItsMenuWasReplaced) {
+// release opens the sub-menu while the press is still being delivered to the old button. The
+// old button must outlive that delivery, and the press must not reach the new menu.
+TEST(LoadMenu, AQuickClickThatOpensASubMenuPressesNothingThere) {
   PlayerDisc disc;
   core::TZVMenu main = ButtonMenu("Main", 2);
   main.Object(1).command = "sub.mnu";
