@@ -404,7 +404,11 @@ TEST_F(ManagedPlayer, KeyboardWorksAfterEveryMenuSwitch) {
   WaitForMenu("Keys Main");
   if (HasFatalFailure()) return;
   // The object under the pointer is not left looking pressed.
-  EXPECT_FALSE(ButtonShows(1, kDown));
+  EXPECT_TRUE(WaitFor([&] {
+    const std::optional<std::uint32_t> shown = PixelAt(60, 100);
+    return shown == kActive.Screen() || shown == kUp.Screen();
+  })) << "the button under the pointer shows "
+      << std::hex << PixelAt(60, 100).value_or(0);
   Xdo({"mousemove", "1000", "700"});
   Xdo({"key", "Right"});
   EXPECT_TRUE(ButtonShows(2, kActive)) << "Right did not activate the second object";
