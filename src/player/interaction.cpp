@@ -19,19 +19,24 @@ void TfrmMenuCls::SetObjectState(int n, ImageState state, bool update) {
     controls->imgBtn->SetTag(stateNumber);
   }
   if (update) {
+    const unsigned generation = menuGeneration_;
     ProcessMessages();
+    // Processing messages may have loaded another menu, whose object n is another one.
+    if (generation != menuGeneration_) return;
     ShowAccessory(n);
   }
-  // Processing messages may have loaded another menu.
-  if (ObjectControls* still = Controls(n)) still->animation.Reset(state);
+  controls->animation.Reset(state);
 }
 
 void TfrmMenuCls::ActivateObject(int n) {
   if (!ready_ || n == activeObject_ || activating_) return;
   activating_ = true;
+  const unsigned generation = menuGeneration_;
   if (n >= 0) PlaySelectSound(n);
   SetObjectState(activeObject_, ImageState::Up, false);
   if (n > 0) SetObjectState(n, ImageState::Active, true);
+  // Another menu loaded meanwhile has activated its own object.
+  if (generation != menuGeneration_) return;
   activeObject_ = n;
   ProcessMessages();
   activating_ = false;
@@ -123,11 +128,17 @@ void TfrmMenuCls::picButton_MouseMove(int n) {
 }
 
 void TfrmMenuCls::picButton_MouseDown(int n) {
+  const unsigned generation = menuGeneration_;
+  const unsigned releases = releasesHandled_;
   ProcessMessages();
+  // The release came in meanwhile (a quick click): the button is up again. If it opened
+  // another menu, that menu's object n was never pressed at all.
+  if (generation != menuGeneration_ || releases != releasesHandled_) return;
   SetObjectState(n, ImageState::Down, false);
 }
 
 void TfrmMenuCls::picButton_MouseUp(int n, QPoint position) {
+  ++releasesHandled_;
   SetObjectState(n, ImageState::Active, false);
   const PictureBox* image = ImageControl(n);
   if (image == nullptr) return;
@@ -198,10 +209,11 @@ void TfrmMenuCls::btnShortcut_GotFocus(int n) {
 }
 
 void TfrmMenuCls::btnShortcut_Click(int n) {
+  const unsigned generation = menuGeneration_;
   currentIndex_ = n;
   ActivateObject(n);
   ProcessMessages();
-  if (Controls(n) == nullptr) return;
+  if (generation != menuGeneration_ || Controls(n) == nullptr) return;
   if (menu_.Object(n).kind != static_cast<int>(ObjectKind::GraphicalButton)) {
     LaunchButton(n);
     return;
@@ -209,24 +221,36 @@ void TfrmMenuCls::btnShortcut_Click(int n) {
   Controls(n)->imgBtn->SetTag(-1);
   SetObjectState(n, ImageState::Down, false);
   ProcessMessages();
+  if (generation != menuGeneration_) return;
   LaunchButton(n);
   ProcessMessages();
+  // A menu the command opened shows its own objects as it loaded them.
+  if (generation != menuGeneration_) return;
   SetObjectState(n, ImageState::Active, false);
 }
 
-void TfrmMenuCls::FocusObject(int n, bool requireWindowButtonVisible) {
+void TfrmMenuCls::FocusObject(int n, bool requireWindowButtonVisible, Qt::FocusReason reason) {
   ObjectControls* controls = Controls(n);
   if (controls == nullptr) return;
   // Asked of the window, so that the focus can be given before the window shows.
   const auto shown = [this](const QWidget* control) { return control->isVisibleTo(this); };
   if (shown(controls->imgBtn) && shown(controls->keyBtn)) {
-    controls->keyBtn->setFocus();
+    controls->keyBtn->setFocus(reason);
   } else if (shown(controls->imgBtn)) {
     // A placed text or shape cannot take the focus: its shortcut button is hidden.
     return;
   } else if (!requireWindowButtonVisible || shown(controls->winBtn)) {
-    controls->winBtn->setFocus();
+    controls->winBtn->setFocus(reason);
   }
+}
+
+bool TfrmMenuCls::HasObjectFocus() const {
+  const QWidget* focus = focusWidget();
+  if (focus == nullptr) return false;
+  for (std::size_t n = 1; n < objects_.size(); ++n) {
+    if (focus == objects_[n].winBtn || focus == objects_[n].keyBtn) return true;
+  }
+  return false;
 }
 
 bool TfrmMenuCls::btnShortcutKeyDown(int, int key) {
@@ -244,11 +268,13 @@ bool TfrmMenuCls::btnShortcutKeyDown(int, int key) {
 }
 
 bool TfrmMenuCls::btnShortcutKeyPress(int n, int key) {
+  const unsigned generation = menuGeneration_;
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     SetObjectState(n, ImageState::Down, false);
     LaunchButton(n);
     ProcessMessages();
-    SetObjectState(n, ImageState::Active, false);
+    // A menu the command opened shows its own objects as it loaded them.
+    if (generation == menuGeneration_) SetObjectState(n, ImageState::Active, false);
     return true;
   }
   if (key >= Qt::Key_1 && key <= Qt::Key_8) {
@@ -257,7 +283,7 @@ bool TfrmMenuCls::btnShortcutKeyPress(int n, int key) {
       target->setFocus();
     }
     ProcessMessages();
-    LaunchButton(n);
+    if (generation == menuGeneration_) LaunchButton(n);
     return true;
   }
   return false;
@@ -275,6 +301,7 @@ void TfrmMenuCls::MouseWheel(bool down) {
 }
 
 void TfrmMenuCls::wheelEvent(QWheelEvent* event) {
+  HandlerScope scope(*this);
   const int delta = event->angleDelta().y();
   if (delta != 0) MouseWheel(delta < 0);
   event->accept();

@@ -17,6 +17,7 @@
 #include "platform/windowshape.h"
 #include "player/menupreload.h"
 #include "player/menuwindow.h"
+#include "player/nativeshape.h"
 #include "player/pictures.h"
 
 namespace corvale::player {
@@ -38,7 +39,11 @@ QString Text(const std::string& cp1252) {
 }  // namespace
 
 void TfrmMenuCls::LoadMenu(const std::string& name) {
+  ++menuGeneration_;
   activeObject_ = 0;
+  // An activation this load interrupted gives up (it sees the new generation); the new menu
+  // activates its own default object.
+  activating_ = false;
   currentMenuName_ = name;
   hide();
 
@@ -74,10 +79,22 @@ void TfrmMenuCls::LoadMenu(const std::string& name) {
   ShowObjects();
 
   CountFrames();
-  // The keyboard starts at the default button; the focus it gets when the window comes to the
-  // front activates nothing by itself.
-  if (menu_.defaultButton > 0) FocusObject(menu_.defaultButton, false);
+  // The keyboard starts at the default button, or else at the first object that takes it (the
+  // controls that had it are gone); the focus it gets when the window comes to the front
+  // activates nothing by itself.
+  if (menu_.defaultButton > 0) FocusObject(menu_.defaultButton, false, Qt::ActiveWindowFocusReason);
+  for (int n = 1; n <= menu_.objectCount && !HasObjectFocus(); ++n) {
+    FocusObject(n, false, Qt::ActiveWindowFocusReason);
+  }
   show();
+  // Shown again after a menu switch, the window must take the keyboard again too. Hiding it
+  // made it stop being the active window, while the platform may still count it as focused
+  // and so never announce the focus again: the keyboard would then reach controls that never
+  // hear of it.
+  if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this) {
+    QApplication::setActiveWindow(this);
+  }
+  activateWindow();
   if (menu_.animationRate > 0) {
     timer3_->start(menu_.animationRate);
   } else {
@@ -155,20 +172,45 @@ bool TfrmMenuCls::ReadMenuFromPackage(const std::string& name, core::TZVMenu& me
 void TfrmMenuCls::DiscardObjectControls() {
   for (std::size_t n = 1; n < objects_.size(); ++n) {
     ObjectControls& controls = objects_[n];
-    // A handler of one of these controls may be running (a click that opened another menu):
-    // they lose their names and events now and go away once that handler has returned.
+    // A handler of one of these controls may be running (a click that opened another menu),
+    // and Qt may still be delivering its event: they lose their names and events now and are
+    // deleted once no handler runs. deleteLater is not enough: a message pump further out
+    // than the handler would delete them while their event is still being delivered.
     for (QWidget* control : {static_cast<QWidget*>(controls.winBtn.data()),
                              static_cast<QWidget*>(controls.imgBtn.data()),
                              static_cast<QWidget*>(controls.keyBtn.data())}) {
       if (control == nullptr) continue;
       control->removeEventFilter(this);
       control->disconnect(this);
-      control->hide();
       control->setObjectName(QString());
-      control->deleteLater();
+      retiredControls_.emplace_back(control);
     }
   }
+  // Hidden only once all are deaf: a hidden focused control hands the focus on to the next
+  // one, which would take it for the user's move.
+  for (const QPointer<QWidget>& control : retiredControls_) {
+    if (control != nullptr) control->hide();
+  }
   objects_.resize(1);
+  if (handlersRunning_ == 0) QTimer::singleShot(0, this, [this] { DeleteRetiredControls(); });
+}
+
+void TfrmMenuCls::DeleteRetiredControls() {
+  if (handlersRunning_ > 0) return;  // the last handler to return asks again
+  std::vector<QPointer<QWidget>> retired;
+  retired.swap(retiredControls_);
+  for (const QPointer<QWidget>& control : retired) delete control.data();
+}
+
+TfrmMenuCls::HandlerScope::HandlerScope(TfrmMenuCls& window) : window_(window) {
+  ++window_.handlersRunning_;
+}
+
+TfrmMenuCls::HandlerScope::~HandlerScope() {
+  if (--window_.handlersRunning_ == 0 && !window_.retiredControls_.empty()) {
+    // Not now: Qt may go on delivering the event to the control once this handler returns.
+    QTimer::singleShot(0, &window_, [window = &window_] { window->DeleteRetiredControls(); });
+  }
 }
 
 void TfrmMenuCls::ApplySettings() {
@@ -212,8 +254,10 @@ void TfrmMenuCls::CreateObjectControls(int n) {
   winBtn->hide();
   winBtn->setMouseTracking(true);
   winBtn->installEventFilter(this);
-  connect(winBtn, &QPushButton::clicked, this,
-          [this, winBtn] { cmdButton_Click(ObjectNumber(winBtn)); });
+  connect(winBtn, &QPushButton::clicked, this, [this, winBtn] {
+    HandlerScope scope(*this);
+    cmdButton_Click(ObjectNumber(winBtn));
+  });
   winBtn->raise();
 
   auto* imgBtn = new PictureBox(this, PictureBox::Fit::Stretch);
@@ -228,8 +272,10 @@ void TfrmMenuCls::CreateObjectControls(int n) {
   keyBtn->setFocusPolicy(Qt::StrongFocus);
   keyBtn->setGeometry(-40, -40, 20, 20);
   keyBtn->installEventFilter(this);
-  connect(keyBtn, &QPushButton::clicked, this,
-          [this, keyBtn] { btnShortcut_Click(ObjectNumber(keyBtn)); });
+  connect(keyBtn, &QPushButton::clicked, this, [this, keyBtn] {
+    HandlerScope scope(*this);
+    btnShortcut_Click(ObjectNumber(keyBtn));
+  });
   keyBtn->raise();
   keyBtn->show();
 
@@ -302,15 +348,19 @@ void TfrmMenuCls::PlaceWindow(int position) {
 void TfrmMenuCls::ApplyWindowRegion(int index) {
   regionIndex_ = index;
   if (!regionApplied_ && seeThroughColour_ == -1) return;
-  QRegion region;
-  if (seeThroughColour_ != -1) {
-    region = platform::RegionFromString(menu_.regionString);
-    if (pixelRatio_ != 1.0)
-      region = QTransform::fromScale(1.0 / pixelRatio_, 1.0 / pixelRatio_).map(region);
+  // In picture pixels, which are device pixels.
+  const QSize pictureSize = menBck_->Picture().isNull()
+                                ? (QSizeF(menBck_->size()) * pixelRatio_).toSize()
+                                : menBck_->Picture().size();
+  const QRegion pixels = seeThroughColour_ != -1 ? platform::RegionFromString(menu_.regionString)
+                                                 : QRegion(QRect(QPoint(0, 0), pictureSize));
+  if (pixelRatio_ == 1.0) {
+    setMask(pixels);
   } else {
-    region = QRegion(QRect(QPoint(0, 0), menBck_->size()));
+    setMask(QTransform::fromScale(1.0 / pixelRatio_, 1.0 / pixelRatio_).map(pixels));
+    // Qt rounds that mask back to device pixels rect by rect; the X server gets the exact one.
+    SetNativeShape(*this, pixels);
   }
-  setMask(region);
   regionApplied_ = true;
 }
 

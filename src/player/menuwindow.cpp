@@ -86,14 +86,20 @@ TfrmMenuCls::TfrmMenuCls(core::Prompter& prompter, PlayerEnvironment environment
   timer3_ = MakeTimer(this, "Timer3");
   timer4_ = MakeTimer(this, "Timer4");
   timer5_ = MakeTimer(this, "Timer5");
-  connect(tmrARstr_, &QTimer::timeout, this, [this] { tmrARstr_Timer(); });
-  connect(timer1_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-  connect(timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
-  connect(timer3_, &QTimer::timeout, this, [this] { Timer3_Timer(); });
-  connect(timer4_, &QTimer::timeout, this, [this] { Timer4_Timer(); });
-  connect(timer5_, &QTimer::timeout, this, [this] { Timer5Timer(); });
+  const auto tick = [this](QTimer* timer, void (TfrmMenuCls::*handler)()) {
+    connect(timer, &QTimer::timeout, this, [this, handler] {
+      HandlerScope scope(*this);
+      (this->*handler)();
+    });
+  };
+  tick(tmrARstr_, &TfrmMenuCls::tmrARstr_Timer);
+  tick(timer1_, &TfrmMenuCls::Timer1_Timer);
+  tick(timer2_, &TfrmMenuCls::Timer2Timer);
+  tick(timer3_, &TfrmMenuCls::Timer3_Timer);
+  tick(timer4_, &TfrmMenuCls::Timer4_Timer);
+  tick(timer5_, &TfrmMenuCls::Timer5Timer);
   inflateTimer_ = MakeTimer(this, "InflateFrames");
-  connect(inflateTimer_, &QTimer::timeout, this, [this] { InflateNextDeferred(); });
+  tick(inflateTimer_, &TfrmMenuCls::InflateNextDeferred);
 
   random_.seed(
       static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -126,6 +126,18 @@ class TfrmMenuCls : public QWidget {
  private:
   class Services;  // the launch unit's view of the window
 
+  // Marks a handler of the window's controls or timers as running.
+  class HandlerScope {
+   public:
+    explicit HandlerScope(TfrmMenuCls& window);
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+   private:
+    TfrmMenuCls& window_;
+  };
+
   struct ObjectControls {
     QPointer<QPushButton> winBtn;
     QPointer<PictureBox> imgBtn;
@@ -146,6 +158,9 @@ class TfrmMenuCls : public QWidget {
   bool InflateDeferred(int n, core::ImageState state, int frame);
   void InflateNextDeferred();
   void DiscardObjectControls();
+  // Controls given up by an earlier menu are deleted here, once no handler is running: one of
+  // them may still be in the middle of receiving the event that opened the new menu.
+  void DeleteRetiredControls();
   // The menu shown goes: its frames, pictures and deflated frames.
   void DropMenu();
   // The pictures the start-up worker inflated, into the menu.
@@ -171,7 +186,10 @@ class TfrmMenuCls : public QWidget {
   // Leaves the main loop, once.
   void EndApplication();
   void ShowAboutBox();
-  void FocusObject(int n, bool requireWindowButtonVisible);
+  void FocusObject(int n, bool requireWindowButtonVisible,
+                   Qt::FocusReason reason = Qt::OtherFocusReason);
+  // Whether the window's focus lies on a control of the current menu's objects.
+  bool HasObjectFocus() const;
   void RedrawWindowButtons(int focus);
   static int ObjectNumber(const QObject* control);
 
@@ -183,6 +201,12 @@ class TfrmMenuCls : public QWidget {
   core::ErrorSwitches errorSwitches_;
   core::TZVMenu menu_;
   std::vector<ObjectControls> objects_;  // index 0 unused
+  std::vector<QPointer<QWidget>> retiredControls_;
+  int handlersRunning_ = 0;
+  // Counts menu loads: a handler that processed messages sees whether its object numbers
+  // still mean what they meant.
+  unsigned menuGeneration_ = 0;
+  unsigned releasesHandled_ = 0;  // pointer releases on object pictures
   // Frames as shown, converted once per menu.
   std::map<std::tuple<int, int, int>, QPixmap> frameCache_;
   // The menu's frames still deflated (their slots hold placeholders), in file order.

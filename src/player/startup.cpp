@@ -5,7 +5,7 @@ namespace corvale::player {
 std::string MenuNameFromArgument(std::string_view argument) {
   std::string name(argument);
   for (;;) {
-    const auto slash = name.find('\\');
+    const auto slash = name.find_first_of("\\/");
     if (slash != std::string::npos) {
       name.erase(0, slash + 1);
       continue;

@@ -67,6 +67,7 @@ void TfrmMenuCls::Form_Unload() {
 }
 
 void TfrmMenuCls::closeEvent(QCloseEvent* event) {
+  HandlerScope scope(*this);
   Form_Unload();
   event->accept();
   // Closed by the system (the task bar): the run ends now. The menu's own ways out end it
@@ -75,7 +76,10 @@ void TfrmMenuCls::closeEvent(QCloseEvent* event) {
 }
 
 bool TfrmMenuCls::eventFilter(QObject* watched, QEvent* event) {
-  const QEvent::Type type = event->type();
+  HandlerScope scope(*this);
+  QEvent::Type type = event->type();
+  // The second press of a double click is a press like the first (Down picture, drag).
+  if (type == QEvent::MouseButtonDblClick) type = QEvent::MouseButtonPress;
   const auto* mouse = dynamic_cast<QMouseEvent*>(event);
   if (watched == menBck_ && mouse != nullptr) {
     const QPoint position = mouse->position().toPoint();
@@ -126,8 +130,14 @@ bool TfrmMenuCls::eventFilter(QObject* watched, QEvent* event) {
   } else if (type == QEvent::MouseMove && windowButton) {
     cmdButton_MouseMove(n);
   } else if (type == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (btnShortcutKeyPress(n, key)) return true;
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const int key = keyEvent->key();
+    // Enter and digits act as typed characters: with Ctrl, Alt or Meta held they type none
+    // (Alt with a letter is the shortcut rule, which Qt's mnemonics carry).
+    const bool typed =
+        (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+        Qt::NoModifier;
+    if (typed && btnShortcutKeyPress(n, key)) return true;
     return windowButton ? cmdButton_KeyDown(n, key) : btnShortcutKeyDown(n, key);
   } else if (type == QEvent::KeyRelease && windowButton) {
     cmdButton_KeyUp(n, static_cast<QKeyEvent*>(event)->key());

@@ -32,8 +32,7 @@ class AutorunDisc {
 
   // corvale build -o disc/Start --template corvale-player MENU.mnu...; the first menu opens.
   void Build(const std::vector<std::pair<std::string, core::TZVMenu>>& menus) {
-    QStringList arguments{"build", "-o", Arg(Autorun()), "--template",
-                          QStringLiteral(CORVALE_PLAYER)};
+    QStringList arguments{"build", "-o", Arg(Autorun()), "--template", PlayerTemplate()};
     for (const auto& [name, menu] : menus) {
       const fs::path file = folder_.path() / name;
       menus::PutFileBytes(file, menus::SaveMenuBytes(menu));
@@ -46,6 +45,20 @@ class AutorunDisc {
     ASSERT_TRUE(fs::is_regular_file(Autorun()));
   }
 
+  // corvale sample, then corvale build of its main and sub-menu: the sample autorun.
+  void BuildSample() {
+    const fs::path sample = folder_.path() / "sample";
+    QProcess tool;
+    tool.start(QStringLiteral(CORVALE_TOOL), {"sample", "-o", Arg(sample)});
+    ASSERT_TRUE(tool.waitForStarted(10000) && tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    tool.start(QStringLiteral(CORVALE_TOOL),
+               {"build", "-o", Arg(Autorun()), "--template", PlayerTemplate(),
+                Arg(sample / "main.mnu"), Arg(sample / "sub.mnu")});
+    ASSERT_TRUE(tool.waitForStarted(10000) && tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  }
+
   // A shell script on the disc.
   void PutScript(const std::string& name, const std::string& text) {
     const fs::path file = disc_ / name;
@@ -54,9 +67,14 @@ class AutorunDisc {
   }
 
   // Starts the autorun on the display as a user starts it from the disc; no sound device.
-  std::unique_ptr<QProcess> Start(const std::string& display) const {
+  std::unique_ptr<QProcess> Start(const std::string& display,
+                                  const QStringList& extraEnvironment = {}) const {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& setting : extraEnvironment) {
+      environment.insert(setting.section(QLatin1Char('='), 0, 0),
+                         setting.section(QLatin1Char('='), 1));
+    }
     environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("CORVALE_DISC_ROOT"), Arg(disc_));
@@ -71,6 +89,13 @@ class AutorunDisc {
   }
 
   static QString Arg(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+  // The player the autorun is built from: the one built beside the tests, or
+  // CORVALE_E2E_PLAYER (a sanitizer build of it, say).
+  static QString PlayerTemplate() {
+    const QString chosen = qEnvironmentVariable("CORVALE_E2E_PLAYER");
+    return chosen.isEmpty() ? QStringLiteral(CORVALE_PLAYER) : chosen;
+  }
 
  private:
   menus::ScratchFolder folder_;

@@ -36,6 +36,32 @@ std::optional<std::vector<std::uint8_t>> BoundingShapePixels(const std::string& 
   return pixels;
 }
 
+std::optional<std::vector<std::uint32_t>> WindowPixels(const std::string& display,
+                                                       unsigned long window, int width,
+                                                       int height) {
+  Display* connection = XOpenDisplay(display.c_str());
+  if (connection == nullptr) return std::nullopt;
+  std::optional<std::vector<std::uint32_t>> pixels;
+  // A window not (or not wholly) on screen answers BadMatch, which must not end the test.
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XImage* image = XGetImage(connection, window, 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (image != nullptr) {
+    pixels.emplace();
+    pixels->reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        pixels->push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
+      }
+    }
+    XDestroyImage(image);
+  }
+  XSync(connection, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(connection);
+  return pixels;
+}
+
 IconifyAgent::IconifyAgent(const std::string& display) {
   Display* connection = XOpenDisplay(display.c_str());
   if (connection == nullptr) return;

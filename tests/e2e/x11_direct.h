@@ -16,6 +16,11 @@ std::optional<std::vector<std::uint8_t>> BoundingShapePixels(const std::string& 
                                                              unsigned long window, int width,
                                                              int height);
 
+// The window's pixels as the screen shows them (0xRRGGBB, row by row), or nothing when the
+// window cannot be read.
+std::optional<std::vector<std::uint32_t>> WindowPixels(const std::string& display,
+                                                       unsigned long window, int width, int height);
+
 // Stands in for a window manager's iconify: a bare X server has no one to act on a client's
 // WM_CHANGE_STATE request, so this agent unmaps the window as a window manager does.
 class IconifyAgent {

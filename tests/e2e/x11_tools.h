@@ -125,4 +125,53 @@ inline std::string MapState(const std::string& display, unsigned long id) {
   return info ? info->mapState : std::string("(gone)");
 }
 
+// A real window manager (openbox) on the display while the object lives: it maps, focuses and
+// activates windows as a desktop does. Running() is false when openbox is not installed.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display) {
+    if (!HasProgram("openbox")) return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    // A server that has only just started may turn the first connection away: then again.
+    for (int attempt = 0; attempt < 3 && !running_; ++attempt) {
+      process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+      if (!process_.waitForStarted(5000)) continue;
+      bool ended = false;
+      // Managing once it has announced itself on the root window.
+      running_ = WaitFor([&] {
+                   // Without an event loop QProcess learns of the end only when asked to wait.
+                   ended = process_.waitForFinished(1);
+                   if (ended) return true;
+                   const ToolOutput check = RunX(QStringLiteral("xprop"),
+                                                 {"-root", "_NET_SUPPORTING_WM_CHECK"}, display);
+                   return check.ok && check.out.find("window id") != std::string::npos;
+                 }) &&
+                 !ended;
+      if (ended) output_ += process_.readAll().toStdString();
+    }
+  }
+  ~WindowManager() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+
+  bool Running() const { return running_; }
+  // What openbox said when it ended early, for a failure message.
+  const std::string& Output() const { return output_; }
+
+ private:
+  QProcess process_;
+  bool running_ = false;
+  std::string output_;
+};
+
 }  // namespace corvale::testing::e2e

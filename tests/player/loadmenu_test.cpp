@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include "core/formats/regionstring.h"
@@ -182,6 +184,41 @@ TEST(LoadMenu, ASubMenuWithFewerObjectsLeavesNoStaleControls) {
   // The click, then the change sound.
   EXPECT_EQ(run.sounds.played, (std::vector<std::string>{"builtin:3", "builtin:4"}));
   EXPECT_TRUE(run.launches.empty());
+}
+
+// A click whose release is already queued when its press arrives (the player was busy): the
+// release opens the sub-menu while the press is still being delivered to the old button. The
+// old button must outlive that delivery, and the press must not reach the new menu.
+TEST(LoadMenu, AQuickClickThatOpensASubMenuPressesNothingThere) {
+  PlayerDisc disc;
+  core::TZVMenu main = ButtonMenu("Main", 2);
+  main.Object(1).command = "sub.mnu";
+  // The sub-menu's first button lies under the pointer, where the main menu's was.
+  PlayerRun run(
+      disc.Build({{"main.mnu", MenuBytes(main)}, {"sub.mnu", MenuBytes(ButtonMenu("Sub", 2))}}));
+  ASSERT_TRUE(run.window->Form_Load());
+  TfrmMenuCls& window = *run.window;
+  QPointer<PictureBox> pressed = window.ImageControl(1);
+  const QPoint inside(30, 15);
+  const QPoint global = pressed->mapToGlobal(inside);
+  bool delivering = false;
+  bool deletedWhileDelivering = false;
+  QObject::connect(pressed, &QObject::destroyed, [&] { deletedWhileDelivering = delivering; });
+
+  QCoreApplication::postEvent(pressed, new QMouseEvent(QEvent::MouseButtonRelease, inside, global,
+                                                       Qt::LeftButton, Qt::NoButton, {}));
+  QMouseEvent press(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton, {});
+  delivering = true;
+  QApplication::sendEvent(pressed, &press);
+  delivering = false;
+
+  EXPECT_FALSE(deletedWhileDelivering);
+  EXPECT_EQ(window.Menu().title, "Sub");
+  // The new button under the pointer was never pressed.
+  EXPECT_NE(window.ImageControl(1)->Tag(), static_cast<int>(core::ImageState::Down));
+  EXPECT_NE(window.ImageControl(1), pressed);
+  // Once the events are done, the old button goes.
+  EXPECT_TRUE(WaitUntil([&] { return pressed.isNull(); }));
 }
 
 TEST(LoadMenu, ReportsAMenuCommandThePackageDoesNotHold) {

@@ -120,7 +120,10 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
 }
 
 // Controls given up by an earlier menu go away once the events that used them are done.
-inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+inline void FlushDeletes() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 class PlayerDisc {
  public:

@@ -13,8 +13,15 @@ using corvale::player::MenuNameFromArgument;
 
 TEST(MenuNameFromArgument, CutsFoldersAndDrives) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"D:\\menus\\Sub.MNU", "Sub.MNU"}, {"C:Sub.mnu", "Sub.mnu"}, {"sub.mnu", "sub.mnu"},
-      {"a:b:c\\d:e.mnu", "e.mnu"},       {"menus\\", ""},
+      {"D:\\menus\\Sub.MNU", "Sub.MNU"},
+      {"C:Sub.mnu", "Sub.mnu"},
+      {"sub.mnu", "sub.mnu"},
+      {"a:b:c\\d:e.mnu", "e.mnu"},
+      {"menus\\", ""},
+      // Host paths, as a Linux shell passes them.
+      {"./Autorun menus/sub.mnu", "sub.mnu"},
+      {"/media/cd/Sub.MNU", "Sub.MNU"},
+      {"/media/cd\\x:menus/sub.mnu", "sub.mnu"},
   };
   for (const auto& [argument, name] : cases) {
     EXPECT_EQ(MenuNameFromArgument(argument), name) << argument;
@@ -73,7 +80,8 @@ TEST(FormLoad, LoadsTheFirstEntryOrTheMenuNamedOnTheCommandLine) {
     EXPECT_TRUE(run.window->Form_Load());
     EXPECT_EQ(run.window->Menu().title, "Main");
   }
-  for (const char* argument : {"D:\\menus\\SUB.MNU", "C:sub.mnu"}) {
+  for (const char* argument :
+       {"D:\\menus\\SUB.MNU", "C:sub.mnu", "./Autorun menus/sub.mnu", "/media/cd/sub.mnu"}) {
     PlayerRun run(player, {argument});
     ASSERT_TRUE(run.window->Form_Load());
     EXPECT_EQ(run.window->Menu().title, "Sub") << argument;
