@@ -49,7 +49,8 @@ class HostileInputTest : public ::testing::Test {
     PutFileBytes(path, bytes);
     return path;
   }
-  fs::path PutTemplate() { return Put("player.bin", TemplateBytes(3000, 7)); }
+  // A copy of the real player template, without the runtime beside it: builds say --system-qt.
+  fs::path PutTemplate() { return Put("player.bin", FileBytes(CORVALE_PLAYER_TEMPLATE)); }
 
   ScratchFolder folder_;
 };
@@ -72,8 +73,8 @@ TEST_F(HostileInputTest, CommandsThatNeedOnlySizesNeverInflateTheFrames) {
   }
 
   const fs::path target = folder_.path() / "disc" / "Start";
-  const RunResult build = RunToolWithin(
-      kLimitMb, {"build", "-o", Arg(target), "--template", Arg(PutTemplate()), Arg(menu)});
+  const RunResult build = RunToolWithin(kLimitMb, {"build", "--system-qt", "-o", Arg(target),
+                                                   "--template", Arg(PutTemplate()), Arg(menu)});
   ASSERT_FALSE(build.crashed) << build.err;
   ASSERT_EQ(build.exitCode, 0) << build.err;
 
@@ -144,8 +145,8 @@ TEST_F(HostileInputTest, AMenuWithMoreObjectsThanTheEditorKeepsIsNeitherCutNorMi
   EXPECT_EQ(FileBytes(menu), before);
   EXPECT_FALSE(fs::exists(output));
 
-  const RunResult build = RunTool(
-      {"build", "-o", Arg(folder_.path() / "Start"), "--template", Arg(PutTemplate()), Arg(menu)});
+  const RunResult build = RunTool({"build", "--system-qt", "-o", Arg(folder_.path() / "Start"),
+                                   "--template", Arg(PutTemplate()), Arg(menu)});
   EXPECT_EQ(build.exitCode, 1);
   EXPECT_NE(build.err.find("has 255 objects; the player shows menus of at most 100"),
             std::string::npos)
@@ -188,8 +189,9 @@ TEST_F(HostileInputTest, NamesAndCommandsFromFilesReachTheTerminalEscaped) {
   menu.Object(1).command = "%read\x1b]0;owned\x07me.txt";
   menu.Object(2) = menus::MakeExitButton(2);
   const fs::path source = Put("src/main.mnu", menus::SaveMenuBytes(menu));
-  const RunResult build = RunTool({"build", "-o", Arg(folder_.path() / "disc" / "Start"),
-                                   "--template", Arg(PutTemplate()), Arg(source)});
+  const RunResult build =
+      RunTool({"build", "--system-qt", "-o", Arg(folder_.path() / "disc" / "Start"), "--template",
+               Arg(PutTemplate()), Arg(source)});
   EXPECT_EQ(build.exitCode, 0) << build.err;
   ExpectNoControls(build.err);
   EXPECT_NE(build.err.find("%read\\x1b]0;owned\\x07me.txt"), std::string::npos) << build.err;
