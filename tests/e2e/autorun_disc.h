@@ -31,8 +31,11 @@ class AutorunDisc {
   fs::path Autorun() const { return disc_ / "Start"; }
 
   // corvale build -o disc/Start --template corvale-player MENU.mnu...; the first menu opens.
+  // The player under test runs on the system's Qt (the self-contained disc has a test of its own),
+  // so no runtime folder is copied.
   void Build(const std::vector<std::pair<std::string, core::TZVMenu>>& menus) {
-    QStringList arguments{"build", "-o", Arg(Autorun()), "--template", PlayerTemplate()};
+    QStringList arguments{"build",        "--system-qt", "-o",
+                          Arg(Autorun()), "--template",  PlayerTemplate()};
     for (const auto& [name, menu] : menus) {
       const fs::path file = folder_.path() / name;
       menus::PutFileBytes(file, menus::SaveMenuBytes(menu));
@@ -53,7 +56,7 @@ class AutorunDisc {
     ASSERT_TRUE(tool.waitForStarted(10000) && tool.waitForFinished(60000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     tool.start(QStringLiteral(CORVALE_TOOL),
-               {"build", "-o", Arg(Autorun()), "--template", PlayerTemplate(),
+               {"build", "--system-qt", "-o", Arg(Autorun()), "--template", PlayerTemplate(),
                 Arg(sample / "main.mnu"), Arg(sample / "sub.mnu")});
     ASSERT_TRUE(tool.waitForStarted(10000) && tool.waitForFinished(30000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
