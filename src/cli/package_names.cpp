@@ -25,23 +25,6 @@ std::string TrimBlanks(std::string_view stored) {
   return trimmed.substr(begin);
 }
 
-std::string LowerCp1252(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    const auto b = static_cast<unsigned char>(c);
-    unsigned char to = b;
-    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7)) {
-      to = static_cast<unsigned char>(b + 0x20);
-    } else if (b == 0x8A || b == 0x8C || b == 0x8E) {  // Š Œ Ž
-      to = static_cast<unsigned char>(b + 0x10);
-    } else if (b == 0x9F) {  // Ÿ
-      to = 0xFF;
-    }
-    c = static_cast<char>(to);
-  }
-  return lower;
-}
-
 bool PackageNameMatches(std::string_view storedName, std::string_view requestUtf8) {
   auto request = core::Utf8ToCp1252(requestUtf8);
   if (!request) return false;

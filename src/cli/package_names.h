@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/foundation/cp1252.h"
+
 // Names of menus inside a package, compared the way the player compares them.
 namespace corvale::cli {
 
@@ -10,9 +12,7 @@ namespace corvale::cli {
 std::string TrimTrailingBlanks(std::string_view stored);
 // Blanks cut off both ends, as the player trims package names.
 std::string TrimBlanks(std::string_view stored);
-// Windows-1252 lower case: A-Z, the accented capitals and the four capitals above 0x80 that have
-// a small letter (Š, Œ, Ž, Ÿ).
-std::string LowerCp1252(std::string_view text);
+using core::LowerCp1252;
 // True when a request (UTF-8, as typed) names the stored entry: both converted to
 // Windows-1252, the entry trimmed, both lower-cased, then compared exactly.
 bool PackageNameMatches(std::string_view storedName, std::string_view requestUtf8);

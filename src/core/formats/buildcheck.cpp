@@ -19,34 +19,10 @@ namespace {
 // found: the player's own search would go on, and a warning must not be a guess.
 constexpr int kSearchLimit = 20000;
 
-// Lower case as Windows has it for Windows-1252 text (the player compares names this way).
-char LowerByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7)) {
-    return static_cast<char>(b + 0x20);
-  }
-  switch (b) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8E:
-      return static_cast<char>(b + 0x10);
-    case 0x9F:
-      return static_cast<char>(0xFF);
-    default:
-      return c;
-  }
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), LowerByte);
-  return out;
-}
-
 // The Windows-1252 form of a host name, lower-cased; empty when it has none.
 std::string LowerHostName(const fs::path& name) {
   const std::optional<std::string> bytes = Utf8ToCp1252(name.string());
-  return bytes ? Lower(*bytes) : std::string();
+  return bytes ? LowerCp1252(*bytes) : std::string();
 }
 
 bool IsWebOrMail(std::string_view lower) {
@@ -74,7 +50,7 @@ std::optional<fs::path> FindEntry(const fs::path& folder, const std::string& com
   if (component == "." || component == ".." || fs::exists(fs::symlink_status(exact, ec))) {
     return exact;
   }
-  const std::string wanted = Lower(component);
+  const std::string wanted = LowerCp1252(component);
   std::optional<fs::path> found;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path name = it->path().filename();
@@ -100,7 +76,7 @@ bool PresentAt(const fs::path& folder, const ButtonNeed& need) {
 bool FoundBelow(const fs::path& folder, std::string_view windowsPath) {
   const std::vector<std::string> parts = Components(windowsPath);
   if (parts.empty()) return false;
-  const std::string wanted = Lower(parts.back());
+  const std::string wanted = LowerCp1252(parts.back());
   std::error_code ec;
   int seen = 0;
   fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
@@ -123,7 +99,7 @@ std::optional<ButtonNeed> CommandNeed(std::string_view command) {
       command.starts_with("%NOPROC%")) {
     return std::nullopt;
   }
-  const std::string lower = Lower(command);
+  const std::string lower = LowerCp1252(command);
   if (lower.ends_with(".mnu") && command.find_first_of("/\\") == std::string_view::npos) {
     return ButtonNeed{NeedKind::Menu, lower};
   }
@@ -149,7 +125,7 @@ std::vector<MissingNeed> FindMissingNeeds(const std::vector<PackedMenu>& menus,
   for (const PackedMenu& menu : menus) {
     // Stored in the package as Windows-1252, where the name has that form.
     const std::optional<std::string> stored = Utf8ToCp1252(menu.fileName);
-    std::string name = Lower(stored ? *stored : menu.fileName);
+    std::string name = LowerCp1252(stored ? *stored : menu.fileName);
     name.erase(0, name.find_first_not_of(' '));
     name.erase(name.find_last_not_of(' ') + 1);
     packed.insert(name);

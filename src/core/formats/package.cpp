@@ -59,29 +59,6 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-// Lower case of a Windows-1252 byte as the system's character tables give it: ASCII letters,
-// the accented capitals and the four capitals placed among the punctuation (Š Œ Ž Ÿ).
-unsigned char LowerCp1252(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
-  switch (c) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8E:
-      return static_cast<unsigned char>(c + 0x10);
-    case 0x9F:
-      return 0xFF;
-    default:
-      return c;
-  }
-}
-
-std::string LowerName(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = static_cast<char>(LowerCp1252(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 // Appends the whole source to the stream; false when the source could not be read to its end.
 bool CopyInto(MenuStream& stream, std::FILE* source, std::vector<std::uint8_t>& buffer) {
   for (;;) {
@@ -277,7 +254,7 @@ bool PackageIndex::ReadPackageIndexFrom(MenuStream& stream) {
     const std::string_view name(row, sizeof row);
     const auto slot = static_cast<std::size_t>(i);
     storedNames_[slot] = std::string(TrimRight(name));
-    names_[slot] = LowerName(TrimBlanks(name));
+    names_[slot] = LowerCp1252(TrimBlanks(name));
     offsets_[slot + 1] = stored - 1;
     count_ = i + 1;
   }
@@ -285,7 +262,7 @@ bool PackageIndex::ReadPackageIndexFrom(MenuStream& stream) {
 }
 
 bool PackageIndex::FindPackageEntry(MenuStream& stream, std::string_view name) const {
-  const std::string wanted = LowerName(name);
+  const std::string wanted = LowerCp1252(name);
   for (int i = 0; i < count_; ++i) {
     if (names_[static_cast<std::size_t>(i)] != wanted) continue;
     // A damaged table must not move the stream outside the file.
@@ -304,7 +281,7 @@ bool PackageIndex::FindPackageEntry(MenuStream& stream, std::string_view name) c
 }
 
 bool PackageIndex::PackageHasEntry(std::string_view name) const {
-  const std::string wanted = LowerName(name);
+  const std::string wanted = LowerCp1252(name);
   for (int i = 0; i < count_; ++i) {
     if (names_[static_cast<std::size_t>(i)] == wanted) return true;
   }

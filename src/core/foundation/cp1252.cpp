@@ -93,4 +93,27 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
   return out;
 }
 
+char LowerCp1252(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7)) {
+    return static_cast<char>(b + 0x20);
+  }
+  switch (b) {
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+      return static_cast<char>(b + 0x10);
+    case 0x9F:
+      return static_cast<char>(0xFF);
+    default:
+      return c;
+  }
+}
+
+std::string LowerCp1252(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = LowerCp1252(c);
+  return out;
+}
+
 }  // namespace corvale::core

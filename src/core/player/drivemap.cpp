@@ -51,29 +51,6 @@ std::vector<std::string_view> SplitComponents(std::string_view text) {
 
 }  // namespace
 
-char LowerCp1252(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if ((b >= 0x41 && b <= 0x5A) || (b >= 0xC0 && b <= 0xDE && b != 0xD7)) {
-    return static_cast<char>(b + 0x20);
-  }
-  switch (b) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8E:
-      return static_cast<char>(b + 0x10);
-    case 0x9F:
-      return static_cast<char>(0xFF);
-    default:
-      return c;
-  }
-}
-
-std::string LowerCp1252(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = LowerCp1252(c);
-  return out;
-}
-
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/foundation/cp1252.h"
+
 // Windows-form paths on a Linux host. Commands, arguments and the player's folders stay in the
 // form the menu author wrote them ("D:\docs\x.pdf", Windows-1252 bytes); every touch of the file
 // system goes through DriveTable::ToHostPath.
@@ -14,10 +16,6 @@ namespace corvale::core {
 // The drive letter of the disc that holds the player.
 inline constexpr char kDiscDrive = 'D';
 
-// Lower case the way Windows does for Windows-1252 text: A-Z, the accented capitals C0-DE
-// (except D7), and 8A, 8C, 8E, 9F.
-std::string LowerCp1252(std::string_view text);
-char LowerCp1252(char c);
 // Case-insensitive comparison of two Windows-1252 texts.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
