@@ -6,7 +6,11 @@ namespace corvale::editor {
 
 namespace {
 
-bool IsButton(const core::TZVButton& object) { return object.kind >= 0 && object.kind <= 2; }
+// Buttons (not placed objects) carry accessory content.
+bool IsButton(const core::TZVButton& object) {
+  return object.Is(core::ObjectKind::GraphicalButton) ||
+         object.Is(core::ObjectKind::WindowsButton) || object.Is(core::ObjectKind::TextButton);
+}
 
 }  // namespace
 

@@ -92,6 +92,7 @@ void MenuCanvas::BuildPage() {
 
   background_ = new ImageControl(canvas_, ImageControl::Fit::AutoSize);
   background_->move(0, 0);
+  outline_ = MakeSelectionOutline(canvas_);
   accessoryImage_ = new ImageControl(canvas_, ImageControl::Fit::AutoSize);
   accessoryImage_->setToolTip(HintToolTip(kAccessoryImageHint));
   accessoryImage_->hide();
@@ -137,18 +138,13 @@ QString MenuCanvas::SlotNumber() const { return QString::asprintf("%.3d", slot_)
 void MenuCanvas::ShowMenu() {
   pixelRatio_ = devicePixelRatioF();
   frameCache_.Clear();
-  const int count = std::min(
-      {menu_.objectCount, static_cast<int>(menu_.objects.size()) - 1, core::kMaxEditorObjects});
-  // Objects that keep their number keep their controls (an undo mostly changes a few records);
-  // those beyond the new count go.
-  for (int n = count + 1; n < kSpareObject; ++n) RemoveObjectControls(n);
   std::fill(accessoryStale_.begin(), accessoryStale_.end(), false);
   hoverObject_ = 0;
 
   const QPixmap backgroundPixmap = FramePixmap(0, core::ImageState::Up, 0);
   background_->SetPicture(backgroundPixmap);
   ResizeCanvas(backgroundPixmap.isNull() ? kEmptyCanvasSize : background_->size());
-  background_->lower();
+  LowerBackdrop();
 
   ApplyAccessoryArea();
   accessoryImage_->ClearPicture();
@@ -158,6 +154,15 @@ void MenuCanvas::ShowMenu() {
   ApplyClockLabels();
   UpdateClockLabels();
 
+  ShowObjects();
+}
+
+void MenuCanvas::ShowObjects() {
+  const int count = std::min(
+      {menu_.objectCount, static_cast<int>(menu_.objects.size()) - 1, core::kMaxEditorObjects});
+  // Objects that keep their number keep their controls (an undo mostly changes a few records);
+  // those beyond the new count go.
+  for (int n = count + 1; n < kSpareObject; ++n) RemoveObjectControls(n);
   for (int n = 1; n <= count; ++n) {
     if (ImageButton(n) == nullptr || WindowButton(n) == nullptr) {
       CreateObjectControls(n);
@@ -166,6 +171,12 @@ void MenuCanvas::ShowMenu() {
     }
   }
   RaiseFixedControls();
+}
+
+void MenuCanvas::LowerBackdrop() {
+  // The outline lies between the background and the objects.
+  outline_->lower();
+  background_->lower();
 }
 
 void MenuCanvas::ResizeCanvas(QSize size) {

@@ -162,12 +162,16 @@ class ExpiryTest : public ::testing::Test {
     menu_.expiryDay = "31";
     menu_.expiryMessage = "Caf\xE9 closed.\r\nSee you.";  // Windows-1252, as menus hold it
   }
+  // What the caller does with the dialog's answer.
+  void Apply(const TForm4& form) {
+    if (form.Result()) ApplyExpiry(menu_, *form.Result());
+  }
   core::TZVMenu menu_;
   testing::ScriptedPrompter prompter_;
 };
 
 TEST_F(ExpiryTest, OpensOnTheMenuFieldsAndOkStoresTheTextsAsTyped) {
-  TForm4 form(menu_, prompter_);
+  TForm4 form(ExpiryOf(menu_), prompter_);
   EXPECT_EQ(form.YearEdit()->text(), "2030");
   EXPECT_EQ(form.MessageMemo()->toPlainText(), QString::fromUtf8("Café closed.\nSee you."));
   form.YearEdit()->clear();
@@ -176,6 +180,7 @@ TEST_F(ExpiryTest, OpensOnTheMenuFieldsAndOkStoresTheTextsAsTyped) {
   form.MessageMemo()->setPlainText(QString::fromUtf8("Line one\nLine two – €5"));
   form.findChild<QPushButton*>("cmdOK")->click();
   EXPECT_EQ(form.result(), QDialog::Accepted);
+  Apply(form);
   EXPECT_TRUE(prompter_.shown.empty());
   EXPECT_EQ(menu_.expiryYear, "");
   EXPECT_EQ(menu_.expiryMonth, "May");
@@ -188,12 +193,13 @@ TEST_F(ExpiryTest, OpensOnTheMenuFieldsAndOkStoresTheTextsAsTyped) {
 TEST_F(ExpiryTest, CancelAndTextsAMenuCannotHoldStoreNothing) {
   const core::TZVMenu before = menu_;
   {
-    TForm4 form(menu_, prompter_);
+    TForm4 form(ExpiryOf(menu_), prompter_);
     form.YearEdit()->setText("1999");
     form.findChild<QPushButton*>("cmdCancel")->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
+    Apply(form);
   }
-  TForm4 form(menu_, prompter_);
+  TForm4 form(ExpiryOf(menu_), prompter_);
   form.YearEdit()->setText("2031");
   form.MessageMemo()->setPlainText(QString::fromUtf8("Ends \u2603 soon"));
   form.findChild<QPushButton*>("cmdOK")->click();
@@ -201,6 +207,7 @@ TEST_F(ExpiryTest, CancelAndTextsAMenuCannotHoldStoreNothing) {
   EXPECT_EQ(prompter_.shown[0].kind, core::MessageKind::Warning);
   EXPECT_EQ(prompter_.shown[0].caption, "Autorun Corvale Menu Editor");
   EXPECT_NE(form.result(), QDialog::Accepted);
+  Apply(form);
   EXPECT_EQ(menu_.expiryYear, before.expiryYear);
   EXPECT_EQ(menu_.expiryMessage, before.expiryMessage);
 }
