@@ -85,7 +85,7 @@ void TMDIForm1Cls::RemovePage(int slot) {
   const auto found = state_->canvases.find(slot);
   if (found == state_->canvases.end()) return;
   MenuCanvas* canvas = found->second;
-  canvasEditor_->DetachCanvas(*canvas);
+  if (canvasEditor_ != nullptr) canvasEditor_->DetachCanvas(*canvas);
   state_->canvases.erase(found);
   state_->closingSlot = true;
   PageControl1->removeTab(PageControl1->indexOf(canvas));

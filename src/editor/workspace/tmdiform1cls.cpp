@@ -18,6 +18,7 @@
 #include "core/foundation/cp1252.h"
 #include "editor/canvas/menucanvas.h"
 #include "editor/dialogs/helptopics.h"
+#include "editor/editing/canvaseditor.h"
 #include "editor/workspace/workspacestate.h"
 
 namespace corvale::editor {
@@ -101,11 +102,20 @@ TMDIForm1Cls::TMDIForm1Cls(WorkspaceEnvironment environment, QWidget* parent)
 }
 
 TMDIForm1Cls::~TMDIForm1Cls() {
-  // The pages refer to the slots' menus: they go first, without page changes handled meanwhile.
+  // The pages refer to the slots' menus: they go first, without page changes handled meanwhile,
+  // each giving the shared controls back to the drawer.
   state_->closingSlot = true;
   const std::map<int, MenuCanvas*> pages = std::move(state_->canvases);
   state_->canvases.clear();
-  for (const auto& [slot, canvas] : pages) delete canvas;
+  for (const auto& [slot, canvas] : pages) {
+    canvasEditor_->DetachCanvas(*canvas);
+    canvas->SetMouseHandler({});
+    delete canvas;
+  }
+  // The editing layer watches the shared controls and reaches the state: it goes before both.
+  state_->edit.SetListener({});
+  delete canvasEditor_;
+  canvasEditor_ = nullptr;
 }
 
 void TMDIForm1Cls::CreateDrawerControls() {
