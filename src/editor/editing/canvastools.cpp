@@ -160,11 +160,8 @@ void CanvasEditor::ObjectMove(MenuCanvas& canvas, const CanvasItem& item, QMouse
 
 void CanvasEditor::ObjectRelease(MenuCanvas& canvas, const CanvasItem& item) {
   DocumentSlot& slot = *Slot();
-  if (dragState_ == -2) {
-    dragState_ = -3;
-    return;
-  }
-  dragState_ = -1;
+  // Released while the snapshot is still being written: the press sees it and starts no drag.
+  dragState_ = dragState_ == -2 ? -3 : -1;
   dragControl_ = nullptr;
   if (slot.selectedObject < 1 || slot.selectedObject > slot.menu.objectCount) return;
   const core::TZVButton& object = slot.menu.Object(slot.selectedObject);

@@ -2,7 +2,9 @@
 // dragging with and without the grid, resizing with the handles, nudging, inserting, ordering,
 // deleting, the object clipboard between menus, tab order, Find Controls and AutoSeek, each
 // undone and redone.
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -151,6 +153,24 @@ TEST_F(EditingTest, EveryClickIsAnUndoLevelAndUndoRedoWalkTheMoves) {
   EXPECT_EQ(Object(1).left, 50);
   EXPECT_EQ(slot.selectedObject, -1);
   EXPECT_FALSE(Canvas().Outline()->isVisible());
+}
+
+TEST_F(EditingTest, AButtonReleasedWhileTheSnapshotIsWrittenIsAClickWithHandles) {
+  WriteCanvasMenu("quick.mnu");
+  editor::DocumentSlot& slot = Open("quick.mnu");
+  QWidget* control = Canvas().ShownControl(2);
+  const QPointF at(5, 5);
+  const QPointF global = control->mapToGlobal(at);
+  // The release waits in the queue and arrives while the press lets pending events run.
+  QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                       Qt::LeftButton, Qt::NoButton, {}));
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(control, &press);
+  EXPECT_EQ(window->Editing().DragState(), -1);
+  EXPECT_EQ(slot.selectedObject, 2);
+  EXPECT_EQ(slot.undoCount, 1);
+  EXPECT_TRUE(Handle(0)->isVisible());
+  EXPECT_EQ(Handle(0)->pos(), QPoint(60 - 4, 20 - 4));
 }
 
 TEST_F(EditingTest, TopLeftHandleKeepsThreePixelsFromTheRightEdge) {
