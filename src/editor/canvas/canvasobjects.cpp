@@ -11,6 +11,21 @@ namespace corvale::editor {
 using core::ImageState;
 using core::ObjectKind;
 
+namespace {
+
+// Shows a picture with a fit unless the control shows exactly that already: an undo that kept
+// the frames repaints only what moved.
+void Show(ImageControl& image, ImageControl::Fit fit, const QPixmap& picture) {
+  if (image.FitMode() == fit && image.Picture().cacheKey() == picture.cacheKey() &&
+      !picture.isNull()) {
+    return;
+  }
+  if (image.FitMode() != fit) image.SetFit(fit);
+  image.SetPicture(picture);
+}
+
+}  // namespace
+
 bool MenuCanvas::ValidObject(int object) const {
   return object >= 1 && object < static_cast<int>(objects_.size());
 }
@@ -89,8 +104,7 @@ void MenuCanvas::ShowObject(int object) {
   ImageControl& image = *controls.imgBtn;
   switch (static_cast<ObjectKind>(record.kind)) {
     case ObjectKind::GraphicalButton:
-      image.SetFit(ImageControl::Fit::Stretch);
-      image.SetPicture(FramePixmap(object, ImageState::Up, 0));
+      Show(image, ImageControl::Fit::Stretch, FramePixmap(object, ImageState::Up, 0));
       image.SetTag(0);
       break;
     case ObjectKind::WindowsButton:
@@ -99,8 +113,7 @@ void MenuCanvas::ShowObject(int object) {
       break;
     case ObjectKind::PlacedImage:
       // Frame 0 holds the unscaled source; frame 1 is the picture fitted to the object.
-      image.SetFit(ImageControl::Fit::Stretch);
-      image.SetPicture(FramePixmap(object, ImageState::Up, 1));
+      Show(image, ImageControl::Fit::Stretch, FramePixmap(object, ImageState::Up, 1));
       image.SetTag(1);
       break;
     case ObjectKind::TextButton:

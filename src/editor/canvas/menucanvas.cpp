@@ -135,14 +135,18 @@ void MenuCanvas::BuildPage() {
 
 QString MenuCanvas::SlotNumber() const { return QString::asprintf("%.3d", slot_); }
 
-void MenuCanvas::ShowMenu() {
-  pixelRatio_ = devicePixelRatioF();
-  frameCache_.Clear();
+void MenuCanvas::ShowMenu(bool keepPixmaps) {
+  const qreal ratio = devicePixelRatioF();
+  if (!keepPixmaps || ratio != pixelRatio_) frameCache_.Clear();
+  pixelRatio_ = ratio;
   std::fill(accessoryStale_.begin(), accessoryStale_.end(), false);
   hoverObject_ = 0;
 
   const QPixmap backgroundPixmap = FramePixmap(0, core::ImageState::Up, 0);
-  background_->SetPicture(backgroundPixmap);
+  if (background_->Picture().cacheKey() != backgroundPixmap.cacheKey() ||
+      backgroundPixmap.isNull()) {
+    background_->SetPicture(backgroundPixmap);
+  }
   ResizeCanvas(backgroundPixmap.isNull() ? kEmptyCanvasSize : background_->size());
   LowerBackdrop();
 

@@ -92,7 +92,8 @@ class MenuCanvas : public QScrollArea {
   // labels and every object 1..objectCount (keeping the controls of numbers that still exist,
   // freeing those beyond the count). Pictures are turned into pixmaps once, and only those
   // shown.
-  void ShowMenu();
+  // keepPixmaps: the frames are those already shown (an undo that kept them).
+  void ShowMenu(bool keepPixmaps = false);
   // Builds the push-button and image controls of object n (1..201) from the model as it stands
   // (position, size, kind, picture); replaces controls the object already had.
   void CreateObjectControls(int object);

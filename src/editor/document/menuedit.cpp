@@ -18,6 +18,7 @@ void MenuEdit::Change(DocumentSlot& slot, Snapshot snapshot,
   Take(slot, snapshot);
   change(slot.menu);
   if (markModified) slot.modified = true;
+  if (note.MayTouchFrames()) slot.picturesChanged = true;
   Notify(slot, note);
 }
 
@@ -30,18 +31,23 @@ void MenuEdit::BeginGesture(DocumentSlot& slot, Snapshot snapshot) {
 void MenuEdit::Step(DocumentSlot& slot, const std::function<void(core::TZVMenu&)>& change,
                     MenuChange note) {
   change(slot.menu);
+  if (note.MayTouchFrames()) slot.picturesChanged = true;
   Notify(slot, note);
 }
 
 UndoOutcome MenuEdit::Undo(DocumentSlot& slot, const UndoHooks& hooks) {
   const UndoOutcome outcome = undo_.Undo(slot, hooks);
-  if (outcome != UndoOutcome::Nothing) Notify(slot, {MenuChange::Scope::Menu, 0});
+  if (outcome != UndoOutcome::Nothing) {
+    Notify(slot, {MenuChange::Scope::Menu, 0, undo_.LastRestoreKeptFrames()});
+  }
   return outcome;
 }
 
 UndoOutcome MenuEdit::Redo(DocumentSlot& slot, const UndoHooks& hooks) {
   const UndoOutcome outcome = undo_.Redo(slot, hooks);
-  if (outcome != UndoOutcome::Nothing) Notify(slot, {MenuChange::Scope::Menu, 0});
+  if (outcome != UndoOutcome::Nothing) {
+    Notify(slot, {MenuChange::Scope::Menu, 0, undo_.LastRestoreKeptFrames()});
+  }
   return outcome;
 }
 

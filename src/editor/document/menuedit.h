@@ -24,6 +24,12 @@ struct MenuChange {
   };
   Scope scope = Scope::Menu;
   int object = 0;
+  // Menu after an undo or redo whose snapshot had no frames: the pictures shown stay valid.
+  bool framesKept = false;
+  // Whether a change of this scope may have touched a frame.
+  bool MayTouchFrames() const {
+    return scope == Scope::Object || scope == Scope::Objects || scope == Scope::Menu;
+  }
 };
 
 class MenuEdit {

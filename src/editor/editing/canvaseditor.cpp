@@ -89,7 +89,7 @@ void CanvasEditor::ShowChange(DocumentSlot& slot, const MenuChange& change) {
     case MenuChange::Scope::Settings:
       break;
     case MenuChange::Scope::Menu:
-      canvas->ShowMenu();
+      canvas->ShowMenu(change.framesKept);
       if (tabOrderSlot_ == slot.number) ShowTabOrder(true);
       break;
   }
@@ -276,8 +276,10 @@ void CanvasEditor::FitPlacedImage(int n) {
   if (width < 1 || height < 1) return;
   core::Bitmap fitted;
   scaler_.ScaleSmooth(*source, fitted, width, true, height);
-  canvas->SetObjectFrame(n, core::ImageState::Up, 1, fitted);
-  canvas->ShowObject(n);
+  edit_.Step(
+      *slot,
+      [&](core::TZVMenu& menu) { menu.Object(n).frames.Set(core::ImageState::Up, 1, fitted); },
+      {MenuChange::Scope::Object, n});
 }
 
 void CanvasEditor::Timer1_Timer() {

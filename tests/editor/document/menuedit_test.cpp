@@ -76,6 +76,32 @@ TEST_F(MenuEditTest, AGestureLeavesOneLevelHoweverManyStepsItTakes) {
   EXPECT_EQ(slot->menu.Object(1).left, 105);
 }
 
+TEST_F(MenuEditTest, RedoBringsBackFramesAddedWithoutALevelOfTheirOwn) {
+  ASSERT_NE(slot, nullptr);
+  MoveFirst(50);
+  // A paste: a new object with its frames, no undo level.
+  core::TZVButton pasted = slot->menu.Object(2);
+  pasted.left = 99;
+  edit.Change(*slot, Snapshot::None,
+              [&](core::TZVMenu& m) {
+                m.SetObjectCount(m.objectCount + 1);
+                m.Object(m.objectCount) = pasted;
+              },
+              {MenuChange::Scope::Objects, 4});
+  const core::TZVMenu edited = slot->menu;
+  ASSERT_EQ(edit.Undo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu.objectCount, 3);
+  ASSERT_EQ(edit.Redo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu, edited);
+  // A move alone: the undo keeps the frames in memory and the page's pictures with them.
+  MoveFirst(70);
+  ASSERT_EQ(edit.Undo(*slot), UndoOutcome::Restored);
+  EXPECT_TRUE(notes.back().framesKept);
+  ASSERT_EQ(edit.Redo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu.Object(1).left, 70);
+  EXPECT_EQ(slot->menu.Object(4).frames, pasted.frames);
+}
+
 TEST_F(MenuEditTest, ASnapshotRemovedBehindTheEditorsBackLosesNothingElse) {
   ASSERT_NE(slot, nullptr);
   MoveFirst(50);
