@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 #include "editor/dialogs/tfrmfutipcls.h"
 #include "editor/dialogs/tfrmmenuwizcls.h"
 #include "editor/dialogs/tfrmsavecls.h"
+#include "editor/dialogs/tfrmsearchncls.h"
 #include "editor/dialogs/tfrmsplashcls.h"
 #include "support/scripted_prompter.h"
 
@@ -169,6 +171,22 @@ class ExpiryTest : public ::testing::Test {
   core::TZVMenu menu_;
   testing::ScriptedPrompter prompter_;
 };
+
+TEST(SearchWindowTest, BorderlessAndCentredOnTheMainWindow) {
+  QWidget main;
+  main.setGeometry(100, 80, 800, 600);
+  main.show();
+  TfrmSearchnCls window(&main);
+  window.SetCaption("Searching for best location...");
+  window.SetProgress(45);
+  window.show();
+  EXPECT_EQ(window.size(), QSize(240, 57));
+  EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+  // Centres of even sizes round differently by a pixel.
+  EXPECT_LE((window.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
+  EXPECT_TRUE(window.Panel1()->font().bold());
+  EXPECT_EQ(window.ProgressBar1()->value(), 45);
+}
 
 TEST_F(ExpiryTest, OpensOnTheMenuFieldsAndOkStoresTheTextsAsTyped) {
   TForm4 form(ExpiryOf(menu_), prompter_);
