@@ -150,6 +150,22 @@ void BM_UndoOfMove(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoOfMove)->Unit(benchmark::kMillisecond);
 
+// The undo without the page shown again: what the snapshot files cost on their own.
+void BM_UndoOfMoveWithoutThePage(benchmark::State& state) {
+  Page page;
+  page.edit.SetListener({});
+  for (auto _ : state) {
+    state.PauseTiming();
+    page.slot.undoCount = 0;
+    page.slot.redoCount = 0;
+    page.edit.BeginGesture(page.slot, Snapshot::WithoutImages);
+    page.slot.menu.Object(100).left += 1;
+    state.ResumeTiming();
+    if (page.edit.Undo(page.slot) != UndoOutcome::Restored) state.SkipWithError("not undone");
+  }
+}
+BENCHMARK(BM_UndoOfMoveWithoutThePage)->Unit(benchmark::kMillisecond);
+
 void BM_ReadSnapshotAlone(benchmark::State& state) {
   Page page;
   page.slot.undoCount = 0;

@@ -99,7 +99,11 @@ void MenuCanvas::ShowObject(int object) {
                      std::max(0, Logical(record.height)));
   controls.winBtn->setGeometry(bounds);
   controls.imgBtn->setGeometry(bounds);
-  controls.imgBtn->setToolTip(HintToolTip(ObjectHint(record.kind)));
+  if (controls.imgBtn->property("kind").toInt() != record.kind ||
+      controls.imgBtn->toolTip().isEmpty()) {
+    controls.imgBtn->setToolTip(HintToolTip(ObjectHint(record.kind)));
+    controls.imgBtn->setProperty("kind", record.kind);
+  }
 
   ImageControl& image = *controls.imgBtn;
   switch (static_cast<ObjectKind>(record.kind)) {

@@ -178,7 +178,10 @@ void MenuCanvas::ShowObjects() {
 }
 
 void MenuCanvas::LowerBackdrop() {
-  // The outline lies between the background and the objects.
+  // The outline lies between the background and the objects. Restacking repaints the whole
+  // canvas: only when the order is not already so.
+  const QObjectList& children = canvas_->children();
+  if (children.size() >= 2 && children.at(0) == background_ && children.at(1) == outline_) return;
   outline_->lower();
   background_->lower();
 }
@@ -192,7 +195,16 @@ void MenuCanvas::ResizeCanvas(QSize size) {
                 frame_->height() + 2 * kFrameMargin + kShadowOffset);
 }
 
-void MenuCanvas::RaiseFixedControls() { accessoryText_->raise(); }
+void MenuCanvas::RaiseFixedControls() {
+  // Above every object, as it comes; a raise repaints it, so only when it is not on top.
+  const QObjectList& children = canvas_->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    auto* widget = qobject_cast<QWidget*>(*it);
+    if (widget == nullptr || widget->isHidden()) continue;
+    if (widget != accessoryText_) accessoryText_->raise();
+    return;
+  }
+}
 
 void MenuCanvas::SetClock(Clock clock) {
   clock_ = std::move(clock);

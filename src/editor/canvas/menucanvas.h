@@ -226,6 +226,9 @@ class MenuCanvas : public QScrollArea {
   std::vector<ObjectControls> objects_;  // index 0 unused; up to the spare record
   std::vector<bool> accessoryStale_;     // index 0: the menu's default image
   int hoverObject_ = 0;
+  // What the accessory text area shows: the object, and the default picture when it is 0.
+  int shownAccessory_ = -1;
+  core::PngPicture shownDefault_;
 
   QWidget* page_ = nullptr;  // the scroll box's contents
   QWidget* frameShadow_ = nullptr;

@@ -137,6 +137,10 @@ bool UndoStore::WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequenc
   options.skipImages = images == SnapshotImages::Without;
   held_[name] = HoldPictures(slot.menu);
   held_[name].withImages = images == SnapshotImages::With;
+  // A snapshot of an earlier run or level goes first: renaming the new file over it would make
+  // the file system write it out at once.
+  std::error_code stale;
+  std::filesystem::remove(folder_ + name, stale);
   if (core::WriteMenuFile(stream_, slot.menu, options, folder_, name)) return true;
   // The gap shows later as a missing snapshot, which the reader reports.
   held_.erase(name);
