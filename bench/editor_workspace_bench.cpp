@@ -63,7 +63,10 @@ class NoDialogs final : public editor::WorkspaceDialogs {
   editor::StartChoice RunStartDialog(QWidget*, const std::string&, bool) override { return {}; }
   void ShowStatusNote(QWidget*, const std::string&) override {}
   void SetStatusNote(const std::string&, int) override {}
-  void RunExpiryDialog(QWidget*, core::TZVMenu&) override {}
+  std::optional<editor::ExpirySettings> RunExpiryDialog(QWidget*,
+                                                        const editor::ExpirySettings&) override {
+    return std::nullopt;
+  }
   void RunBuildWizard(QWidget*, const std::string&, const std::string&) override {}
   void ShowAbout(QWidget*) override {}
 };

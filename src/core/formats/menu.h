@@ -116,6 +116,7 @@ struct TZVButton {
   double fillOpacity = 1.0;
   double lineOpacity = 1.0;
 
+  bool Is(ObjectKind k) const { return kind == static_cast<std::int32_t>(k); }
   bool operator==(const TZVButton&) const = default;
 };
 

@@ -131,13 +131,12 @@ int CountImageRecords(const TZVMenu& menu, bool snapshot) {
   const int last = LastImageObject(menu, snapshot);
   for (int n = 0; n <= last; ++n) {
     const TZVButton& object = menu.Object(n);
-    if (n == 0 || object.kind == static_cast<std::int32_t>(ObjectKind::GraphicalButton)) {
+    if (n == 0 || object.Is(ObjectKind::GraphicalButton)) {
       for (int state = 0; state < kImageStates; ++state) {
         count +=
             std::min(object.frames.CountFrames(static_cast<ImageState>(state)), kMaxFileFrame + 1);
       }
-    } else if (object.kind == static_cast<std::int32_t>(ObjectKind::PlacedImage) &&
-               object.frames.HasFrame(ImageState::Up, 1)) {
+    } else if (object.Is(ObjectKind::PlacedImage) && object.frames.HasFrame(ImageState::Up, 1)) {
       count += 2;  // the placeholder and the picture
     }
   }

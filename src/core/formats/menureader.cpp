@@ -17,10 +17,6 @@ namespace {
 // Versions 9 and later keep the layout of version 8; below 7 only version 6 is known.
 int LayoutVersion(int major) { return std::clamp(major, 6, 8); }
 
-bool IsKind(const TZVButton& object, ObjectKind kind) {
-  return object.kind == static_cast<std::int32_t>(kind);
-}
-
 TextAlignment AlignmentFromFile(std::int32_t value) {
   switch (value) {
     case 1:
@@ -116,7 +112,7 @@ class BodyReader {
       // Version 7 keeps a text button's formatting in every record; version 6 keeps none.
       PlainTextFormat captionFormat;
       if (version_ == 7 && !snapshot_) captionFormat = ReadButtonFormat();
-      if (IsKind(object, ObjectKind::TextButton)) {
+      if (object.Is(ObjectKind::TextButton)) {
         object.caption = ConvertPlain(object.caption, captionFormat);
       }
     }
@@ -184,15 +180,15 @@ class BodyReader {
   }
 
   void KindFields(TZVButton& object) {
-    if (IsKind(object, ObjectKind::GraphicalButton) || IsKind(object, ObjectKind::WindowsButton) ||
-        IsKind(object, ObjectKind::TextButton)) {
+    if (object.Is(ObjectKind::GraphicalButton) || object.Is(ObjectKind::WindowsButton) ||
+        object.Is(ObjectKind::TextButton)) {
       object.accessoryImage = ReadPngField(in_);
     }
-    if (IsKind(object, ObjectKind::TextButton) || IsKind(object, ObjectKind::PlacedText) ||
-        IsKind(object, ObjectKind::PlacedShape)) {
+    if (object.Is(ObjectKind::TextButton) || object.Is(ObjectKind::PlacedText) ||
+        object.Is(ObjectKind::PlacedShape)) {
       object.objectImage = ReadPngField(in_);
     }
-    if (IsKind(object, ObjectKind::PlacedShape)) {
+    if (object.Is(ObjectKind::PlacedShape)) {
       ShapeParams& shape = object.shapeParams;
       for (std::int32_t* value :
            {&shape.shapeType, &shape.lineThickness, &shape.lineColour, &shape.fillStyle,
@@ -307,7 +303,7 @@ void ReadImages(MenuStream& stream, TZVMenu& menu, const MenuHeader& header, boo
     if (deferred) report.deferredFrames.push_back(std::move(*deferred));
     TZVButton& object = menu.Object(record.object);
     const auto state = static_cast<ImageState>(record.state);
-    if (IsKind(object, ObjectKind::PlacedImage) && !snapshot) {
+    if (object.Is(ObjectKind::PlacedImage) && !snapshot) {
       // The last record of a placed image, its picture, ends up in frames 0 and 1.
       object.frames.Set(ImageState::Up, 0, record.picture);
     }
@@ -412,7 +408,7 @@ bool ReadMenuFile(MenuStream& stream, TZVMenu& menu, std::string_view fileName,
   }
   if (snapshot && hooks.renderShape) {
     for (int n = 1; n <= menu.objectCount; ++n) {
-      if (IsKind(menu.Object(n), ObjectKind::PlacedShape)) hooks.renderShape(menu.Object(n));
+      if (menu.Object(n).Is(ObjectKind::PlacedShape)) hooks.renderShape(menu.Object(n));
     }
   }
   stream.CloseMenuStream();

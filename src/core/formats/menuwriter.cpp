@@ -35,10 +35,6 @@ class FieldWriter {
   MenuStream& stream_;
 };
 
-bool IsKind(const TZVButton& object, ObjectKind kind) {
-  return object.kind == static_cast<std::int32_t>(kind);
-}
-
 void WriteSettings(FieldWriter& out, const TZVMenu& menu, bool snapshot) {
   out.String(menu.title);
   out.Int(menu.screenPosition);
@@ -94,15 +90,15 @@ void WriteObject(FieldWriter& out, const TZVButton& object, bool snapshot) {
   out.Int(object.width);
   out.Int(object.height);
   if (!snapshot) {
-    if (IsKind(object, ObjectKind::GraphicalButton) || IsKind(object, ObjectKind::WindowsButton) ||
-        IsKind(object, ObjectKind::TextButton)) {
+    if (object.Is(ObjectKind::GraphicalButton) || object.Is(ObjectKind::WindowsButton) ||
+        object.Is(ObjectKind::TextButton)) {
       out.Png(object.accessoryImage);
     }
-    if (IsKind(object, ObjectKind::TextButton) || IsKind(object, ObjectKind::PlacedText) ||
-        IsKind(object, ObjectKind::PlacedShape)) {
+    if (object.Is(ObjectKind::TextButton) || object.Is(ObjectKind::PlacedText) ||
+        object.Is(ObjectKind::PlacedShape)) {
       out.Png(object.objectImage);
     }
-    if (IsKind(object, ObjectKind::PlacedShape)) {
+    if (object.Is(ObjectKind::PlacedShape)) {
       const ShapeParams& shape = object.shapeParams;
       for (std::int32_t value :
            {shape.shapeType, shape.lineThickness, shape.lineColour, shape.fillStyle,
@@ -123,7 +119,7 @@ void WriteImages(MenuStream& stream, const TZVMenu& menu, bool raw) {
   const int last = LastImageObject(menu, raw);
   for (int n = 0; n <= last; ++n) {
     const TZVButton& object = menu.Object(n);
-    if (n == 0 || IsKind(object, ObjectKind::GraphicalButton)) {
+    if (n == 0 || object.Is(ObjectKind::GraphicalButton)) {
       for (int state = 0; state < kImageStates; ++state) {
         const auto imageState = static_cast<ImageState>(state);
         const int frames = std::min(object.frames.CountFrames(imageState), kMaxFileFrame + 1);
@@ -131,7 +127,7 @@ void WriteImages(MenuStream& stream, const TZVMenu& menu, bool raw) {
           WriteBitmapField(stream, n, state, raw, *object.frames.Get(imageState, frame), frame);
         }
       }
-    } else if (IsKind(object, ObjectKind::PlacedImage)) {
+    } else if (object.Is(ObjectKind::PlacedImage)) {
       if (const Bitmap* picture = object.frames.Get(ImageState::Up, 1)) {
         // A snapshot keeps the unscaled source that frame 0 holds while editing.
         const Bitmap* source = raw ? object.frames.Get(ImageState::Up, 0) : nullptr;
@@ -159,8 +155,8 @@ std::optional<std::string> WhyNotStorable(const TZVMenu& menu, const MenuWriteOp
   if (options.snapshot) return std::nullopt;
   for (int n = kMaxImageObject + 1; n <= menu.objectCount; ++n) {
     const TZVButton& object = menu.Object(n);
-    if ((IsKind(object, ObjectKind::GraphicalButton) && !object.frames.Empty()) ||
-        (IsKind(object, ObjectKind::PlacedImage) && object.frames.HasFrame(ImageState::Up, 1))) {
+    if ((object.Is(ObjectKind::GraphicalButton) && !object.frames.Empty()) ||
+        (object.Is(ObjectKind::PlacedImage) && object.frames.HasFrame(ImageState::Up, 1))) {
       return "object " + std::to_string(n) + " has pictures, and a menu file keeps pictures for " +
              "the first " + std::to_string(kMaxImageObject) +
              " objects only. Move it among the first " + std::to_string(kMaxImageObject) +
@@ -190,7 +186,8 @@ bool WriteMenuFile(MenuStream& stream, TZVMenu& menu, const MenuWriteOptions& op
   const std::string path = std::string(folder) + std::string(fileName);
   const bool ableToCount = menu.objectCount >= 0 &&
                            menu.objects.size() >= static_cast<std::size_t>(menu.objectCount) + 1;
-  const int imageCount = options.skipImages || !ableToCount ? -1 : CountImageRecords(menu, options.snapshot);
+  const int imageCount =
+      options.skipImages || !ableToCount ? -1 : CountImageRecords(menu, options.snapshot);
   if (auto reason = WhyNotStorable(menu, options, imageCount)) {
     Tell(stream, "The menu " + path + " could not be saved: " + *reason);
     return false;

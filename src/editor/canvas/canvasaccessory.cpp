@@ -6,7 +6,11 @@ namespace corvale::editor {
 
 namespace {
 
-bool IsButton(const core::TZVButton& object) { return object.kind >= 0 && object.kind <= 2; }
+// Buttons (not placed objects) carry accessory content.
+bool IsButton(const core::TZVButton& object) {
+  return object.Is(core::ObjectKind::GraphicalButton) ||
+         object.Is(core::ObjectKind::WindowsButton) || object.Is(core::ObjectKind::TextButton);
+}
 
 }  // namespace
 
@@ -47,7 +51,12 @@ void MenuCanvas::ShowAccessoryContent(int object) {
   const bool stale = accessoryStale_[static_cast<std::size_t>(object)];
   if (object == 0) {
     if (stale) RenderAccessoryImage(0);
-    accessoryText_->SetPicture(PngPixmap(menu_.defaultMenuImage));
+    // The same picture shown again (an undo of a move) keeps its pixmap.
+    if (!(shownAccessory_ == 0 && shownDefault_ == menu_.defaultMenuImage &&
+          !accessoryText_->Picture().isNull())) {
+      accessoryText_->SetPicture(PngPixmap(menu_.defaultMenuImage));
+      shownDefault_ = menu_.defaultMenuImage;
+    }
   } else {
     const core::TZVButton& record = menu_.Object(object);
     const core::AreaRect& area = menu_.accessoryArea;
@@ -56,6 +65,7 @@ void MenuCanvas::ShowAccessoryContent(int object) {
         record.accessoryImage.width != area.width || record.accessoryImage.height != area.height;
     if (stale || sizeDiffers) RenderAccessoryImage(object);
     accessoryText_->SetPicture(PngPixmap(record.accessoryImage));
+    shownDefault_ = {};
     if (record.frames.HasFrame(core::ImageState::Accessory, 0)) {
       accessoryImage_->SetPicture(FramePixmap(object, core::ImageState::Accessory, 0));
       accessoryImage_->show();
@@ -63,6 +73,7 @@ void MenuCanvas::ShowAccessoryContent(int object) {
   }
   accessoryText_->SetTag(object);
   hoverObject_ = object;
+  shownAccessory_ = object;
 }
 
 void MenuCanvas::ForgetHoverObject() { hoverObject_ = -1; }

@@ -8,13 +8,20 @@
 // The controls of the menu's objects.
 namespace corvale::editor {
 
-namespace {
-
 using core::ImageState;
 using core::ObjectKind;
 
-bool IsKind(const core::TZVButton& object, ObjectKind kind) {
-  return object.kind == static_cast<std::int32_t>(kind);
+namespace {
+
+// Shows a picture with a fit unless the control shows exactly that already: an undo that kept
+// the frames repaints only what moved.
+void Show(ImageControl& image, ImageControl::Fit fit, const QPixmap& picture) {
+  if (image.FitMode() == fit && image.Picture().cacheKey() == picture.cacheKey() &&
+      !picture.isNull()) {
+    return;
+  }
+  if (image.FitMode() != fit) image.SetFit(fit);
+  image.SetPicture(picture);
 }
 
 }  // namespace
@@ -92,13 +99,16 @@ void MenuCanvas::ShowObject(int object) {
                      std::max(0, Logical(record.height)));
   controls.winBtn->setGeometry(bounds);
   controls.imgBtn->setGeometry(bounds);
-  controls.imgBtn->setToolTip(HintToolTip(ObjectHint(record.kind)));
+  if (controls.imgBtn->property("kind").toInt() != record.kind ||
+      controls.imgBtn->toolTip().isEmpty()) {
+    controls.imgBtn->setToolTip(HintToolTip(ObjectHint(record.kind)));
+    controls.imgBtn->setProperty("kind", record.kind);
+  }
 
   ImageControl& image = *controls.imgBtn;
   switch (static_cast<ObjectKind>(record.kind)) {
     case ObjectKind::GraphicalButton:
-      image.SetFit(ImageControl::Fit::Stretch);
-      image.SetPicture(FramePixmap(object, ImageState::Up, 0));
+      Show(image, ImageControl::Fit::Stretch, FramePixmap(object, ImageState::Up, 0));
       image.SetTag(0);
       break;
     case ObjectKind::WindowsButton:
@@ -107,8 +117,7 @@ void MenuCanvas::ShowObject(int object) {
       break;
     case ObjectKind::PlacedImage:
       // Frame 0 holds the unscaled source; frame 1 is the picture fitted to the object.
-      image.SetFit(ImageControl::Fit::Stretch);
-      image.SetPicture(FramePixmap(object, ImageState::Up, 1));
+      Show(image, ImageControl::Fit::Stretch, FramePixmap(object, ImageState::Up, 1));
       image.SetTag(1);
       break;
     case ObjectKind::TextButton:
@@ -121,7 +130,7 @@ void MenuCanvas::ShowObject(int object) {
       image.ClearPicture();
       break;
   }
-  const bool windowsButton = IsKind(record, ObjectKind::WindowsButton);
+  const bool windowsButton = record.Is(ObjectKind::WindowsButton);
   controls.winBtn->setVisible(windowsButton);
   controls.imgBtn->setVisible(!windowsButton);
 }
@@ -140,8 +149,7 @@ void MenuCanvas::RefreshObjectControls() {
   frameCache_.Clear();
   const int count = std::min(menu_.objectCount, static_cast<int>(objects_.size()) - 1);
   for (int n = 1; n <= count; ++n) {
-    if (n < static_cast<int>(menu_.objects.size()) &&
-        IsKind(menu_.Object(n), ObjectKind::TextButton)) {
+    if (n < static_cast<int>(menu_.objects.size()) && menu_.Object(n).Is(ObjectKind::TextButton)) {
       RenderTextButton(n);
     }
     ShowObject(n);
@@ -172,9 +180,8 @@ void MenuCanvas::SetObjectFrame(int object, ImageState state, int frame,
   }
   ImageControl* image = ImageButton(object);
   const core::TZVButton& record = menu_.Object(object);
-  const bool shown =
-      state == ImageState::Up && image != nullptr && image->Tag() == frame &&
-      (IsKind(record, ObjectKind::GraphicalButton) || IsKind(record, ObjectKind::PlacedImage));
+  const bool shown = state == ImageState::Up && image != nullptr && image->Tag() == frame &&
+                     (record.Is(ObjectKind::GraphicalButton) || record.Is(ObjectKind::PlacedImage));
   if (shown) image->SetPicture(FramePixmap(object, state, frame));
   if (state == ImageState::Accessory && frame == 0 && hoverObject_ == object) {
     accessoryImage_->SetPicture(FramePixmap(object, state, frame));
@@ -185,8 +192,7 @@ void MenuCanvas::RestoreObjectFrames() {
   const int count = std::min(menu_.objectCount, static_cast<int>(objects_.size()) - 1);
   for (int n = 1; n <= count; ++n) {
     ImageControl* image = ImageButton(n);
-    if (image == nullptr || image->Tag() == 0 ||
-        !IsKind(menu_.Object(n), ObjectKind::GraphicalButton)) {
+    if (image == nullptr || image->Tag() == 0 || !menu_.Object(n).Is(ObjectKind::GraphicalButton)) {
       continue;
     }
     if (menu_.Object(n).frames.HasFrame(ImageState::Up, 0)) {
@@ -198,6 +204,8 @@ void MenuCanvas::RestoreObjectFrames() {
 
 void MenuCanvas::ForgetPictures(int object) { frameCache_.ForgetObject(object); }
 
+void MenuCanvas::ForgetPicturesFrom(int first) { frameCache_.ForgetObjectsFrom(first); }
+
 QPushButton* MenuCanvas::WindowButton(int object) const {
   return ValidObject(object) ? objects_[static_cast<std::size_t>(object)].winBtn.data() : nullptr;
 }
@@ -207,7 +215,7 @@ ImageControl* MenuCanvas::ImageButton(int object) const {
 }
 
 QWidget* MenuCanvas::ShownControl(int object) const {
-  if (ModelHas(object) && object >= 1 && IsKind(menu_.Object(object), ObjectKind::WindowsButton)) {
+  if (ModelHas(object) && object >= 1 && menu_.Object(object).Is(ObjectKind::WindowsButton)) {
     return WindowButton(object);
   }
   return ImageButton(object);

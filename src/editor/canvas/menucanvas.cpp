@@ -92,6 +92,7 @@ void MenuCanvas::BuildPage() {
 
   background_ = new ImageControl(canvas_, ImageControl::Fit::AutoSize);
   background_->move(0, 0);
+  outline_ = MakeSelectionOutline(canvas_);
   accessoryImage_ = new ImageControl(canvas_, ImageControl::Fit::AutoSize);
   accessoryImage_->setToolTip(HintToolTip(kAccessoryImageHint));
   accessoryImage_->hide();
@@ -134,21 +135,20 @@ void MenuCanvas::BuildPage() {
 
 QString MenuCanvas::SlotNumber() const { return QString::asprintf("%.3d", slot_); }
 
-void MenuCanvas::ShowMenu() {
-  pixelRatio_ = devicePixelRatioF();
-  frameCache_.Clear();
-  const int count = std::min(
-      {menu_.objectCount, static_cast<int>(menu_.objects.size()) - 1, core::kMaxEditorObjects});
-  // Objects that keep their number keep their controls (an undo mostly changes a few records);
-  // those beyond the new count go.
-  for (int n = count + 1; n < kSpareObject; ++n) RemoveObjectControls(n);
+void MenuCanvas::ShowMenu(bool keepPixmaps) {
+  const qreal ratio = devicePixelRatioF();
+  if (!keepPixmaps || ratio != pixelRatio_) frameCache_.Clear();
+  pixelRatio_ = ratio;
   std::fill(accessoryStale_.begin(), accessoryStale_.end(), false);
   hoverObject_ = 0;
 
   const QPixmap backgroundPixmap = FramePixmap(0, core::ImageState::Up, 0);
-  background_->SetPicture(backgroundPixmap);
+  if (background_->Picture().cacheKey() != backgroundPixmap.cacheKey() ||
+      backgroundPixmap.isNull()) {
+    background_->SetPicture(backgroundPixmap);
+  }
   ResizeCanvas(backgroundPixmap.isNull() ? kEmptyCanvasSize : background_->size());
-  background_->lower();
+  LowerBackdrop();
 
   ApplyAccessoryArea();
   accessoryImage_->ClearPicture();
@@ -158,6 +158,15 @@ void MenuCanvas::ShowMenu() {
   ApplyClockLabels();
   UpdateClockLabels();
 
+  ShowObjects();
+}
+
+void MenuCanvas::ShowObjects() {
+  const int count = std::min(
+      {menu_.objectCount, static_cast<int>(menu_.objects.size()) - 1, core::kMaxEditorObjects});
+  // Objects that keep their number keep their controls (an undo mostly changes a few records);
+  // those beyond the new count go.
+  for (int n = count + 1; n < kSpareObject; ++n) RemoveObjectControls(n);
   for (int n = 1; n <= count; ++n) {
     if (ImageButton(n) == nullptr || WindowButton(n) == nullptr) {
       CreateObjectControls(n);
@@ -166,6 +175,15 @@ void MenuCanvas::ShowMenu() {
     }
   }
   RaiseFixedControls();
+}
+
+void MenuCanvas::LowerBackdrop() {
+  // The outline lies between the background and the objects. Restacking repaints the whole
+  // canvas: only when the order is not already so.
+  const QObjectList& children = canvas_->children();
+  if (children.size() >= 2 && children.at(0) == background_ && children.at(1) == outline_) return;
+  outline_->lower();
+  background_->lower();
 }
 
 void MenuCanvas::ResizeCanvas(QSize size) {
@@ -177,7 +195,16 @@ void MenuCanvas::ResizeCanvas(QSize size) {
                 frame_->height() + 2 * kFrameMargin + kShadowOffset);
 }
 
-void MenuCanvas::RaiseFixedControls() { accessoryText_->raise(); }
+void MenuCanvas::RaiseFixedControls() {
+  // Above every object, as it comes; a raise repaints it, so only when it is not on top.
+  const QObjectList& children = canvas_->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    auto* widget = qobject_cast<QWidget*>(*it);
+    if (widget == nullptr || widget->isHidden()) continue;
+    if (widget != accessoryText_) accessoryText_->raise();
+    return;
+  }
+}
 
 void MenuCanvas::SetClock(Clock clock) {
   clock_ = std::move(clock);

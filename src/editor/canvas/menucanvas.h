@@ -14,6 +14,7 @@
 #include "core/formats/menu.h"
 #include "editor/canvas/canvaspixmaps.h"
 #include "editor/canvas/imagecontrol.h"
+#include "pictures/framecache.h"
 
 // The page contents of one document slot: the menu shown at its real size on a canvas inside a
 // scroll box, with one control per object, the accessory text and image areas and the clock
@@ -64,6 +65,9 @@ struct CanvasItem {
   QWidget* control = nullptr;
 };
 
+// The selection outline control of a canvas (canvasselection.cpp).
+QWidget* MakeSelectionOutline(QWidget* parent);
+
 class MenuCanvas : public QScrollArea {
   Q_OBJECT
 
@@ -88,7 +92,8 @@ class MenuCanvas : public QScrollArea {
   // labels and every object 1..objectCount (keeping the controls of numbers that still exist,
   // freeing those beyond the count). Pictures are turned into pixmaps once, and only those
   // shown.
-  void ShowMenu();
+  // keepPixmaps: the frames are those already shown (an undo that kept them).
+  void ShowMenu(bool keepPixmaps = false);
   // Builds the push-button and image controls of object n (1..201) from the model as it stands
   // (position, size, kind, picture); replaces controls the object already had.
   void CreateObjectControls(int object);
@@ -113,6 +118,8 @@ class MenuCanvas : public QScrollArea {
   void RestoreObjectFrames();
   // The model's pictures of an object changed: its pixmaps are made again when next shown.
   void ForgetPictures(int object);
+  // Objects numbered first or higher hold other records now.
+  void ForgetPicturesFrom(int first);
 
   // The clock labels: current time (long format) and date (short format); Timer1's tick.
   void UpdateClockLabels();
@@ -131,6 +138,32 @@ class MenuCanvas : public QScrollArea {
   void MarkAccessoryForRendering(int object);
   // Renders object n's accessoryText (0: defaultMenuText) at the accessory area's size.
   void RenderAccessoryImage(int object);
+
+  // Objects as the model now has them: controls for every object 1..objectCount (made when
+  // missing), none beyond; each shown by kind at its place (after insertions, deletions and
+  // reorderings).
+  void ShowObjects();
+  // Only the place and size of object n's controls, from the model (a drag step).
+  void PlaceObject(int object);
+  // The accessory areas and the clock labels at their places from the model.
+  void PlaceFixedControls();
+  // The background's size in menu pixels (the canvas's when the menu has no background yet).
+  core::Point BackgroundSize() const;
+  // A control's bounds in menu pixels.
+  QRect ModelBounds(const QWidget* control) const;
+  // Places a control at bounds given in menu pixels.
+  void SetModelBounds(QWidget* control, const QRect& bounds) const;
+
+  // The selection outline `shpSelection`: a dotted line 2 pixels outside the item at `bounds`
+  // (menu pixels), above the background and below the objects.
+  void ShowOutline(const QRect& bounds);
+  void HideOutline();
+  // Timer1's blink: the line shown and hidden in turn while an object is selected.
+  void BlinkOutline();
+  QWidget* Outline() const { return outline_; }
+  // Puts one of the shared controls (handles, tab-order markers) on this canvas at a place in
+  // menu pixels, in front of everything.
+  void Adopt(QWidget* control, core::Point at);
 
   // Controls.
   QWidget* Canvas() const { return canvas_; }
@@ -177,6 +210,7 @@ class MenuCanvas : public QScrollArea {
   void WatchControl(QWidget* control);
   void TrackHover(const CanvasItem& item);
   void RaiseFixedControls();
+  void LowerBackdrop();
   void ResizeCanvas(QSize size);
   QPixmap FramePixmap(int object, core::ImageState state, int frame);
   QPixmap PngPixmap(const core::PngPicture& picture) const;
@@ -188,16 +222,20 @@ class MenuCanvas : public QScrollArea {
   qreal pixelRatio_ = 1.0;
   MouseHandler mouseHandler_;
   Clock clock_;
-  FramePixmapCache frameCache_;
+  pictures::FramePixmapCache frameCache_;
   std::vector<ObjectControls> objects_;  // index 0 unused; up to the spare record
   std::vector<bool> accessoryStale_;     // index 0: the menu's default image
   int hoverObject_ = 0;
+  // What the accessory text area shows: the object, and the default picture when it is 0.
+  int shownAccessory_ = -1;
+  core::PngPicture shownDefault_;
 
   QWidget* page_ = nullptr;  // the scroll box's contents
   QWidget* frameShadow_ = nullptr;
   QFrame* frame_ = nullptr;
   QWidget* canvas_ = nullptr;
   ImageControl* background_ = nullptr;
+  QWidget* outline_ = nullptr;
   ImageControl* accessoryImage_ = nullptr;
   ImageControl* accessoryText_ = nullptr;
   QLabel* timeLabel_ = nullptr;

@@ -38,8 +38,19 @@ std::string StoredText(const QString& shown) {
 
 }  // namespace
 
-TForm4::TForm4(core::TZVMenu& menu, core::Prompter& prompter, QWidget* parent)
-    : QDialog(parent), menu_(menu), prompter_(prompter) {
+ExpirySettings ExpiryOf(const core::TZVMenu& menu) {
+  return {menu.expiryYear, menu.expiryMonth, menu.expiryDay, menu.expiryMessage};
+}
+
+void ApplyExpiry(core::TZVMenu& menu, const ExpirySettings& settings) {
+  menu.expiryYear = settings.year;
+  menu.expiryMonth = settings.month;
+  menu.expiryDay = settings.day;
+  menu.expiryMessage = settings.message;
+}
+
+TForm4::TForm4(const ExpirySettings& settings, core::Prompter& prompter, QWidget* parent)
+    : QDialog(parent), prompter_(prompter) {
   setObjectName(QStringLiteral("Form4"));
   setWindowTitle(QStringLiteral("Expiry Settings"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -50,10 +61,10 @@ TForm4::TForm4(core::TZVMenu& menu, core::Prompter& prompter, QWidget* parent)
     edit->setMaximumWidth(60);
     return edit;
   };
-  txtYear_ = smallEdit("txtYear", menu.expiryYear);
-  txtMonth_ = smallEdit("txtMonth", menu.expiryMonth);
-  txtDay_ = smallEdit("txtDay", menu.expiryDay);
-  memo1_ = new QPlainTextEdit(ShownText(menu.expiryMessage), this);
+  txtYear_ = smallEdit("txtYear", settings.year);
+  txtMonth_ = smallEdit("txtMonth", settings.month);
+  txtDay_ = smallEdit("txtDay", settings.day);
+  memo1_ = new QPlainTextEdit(ShownText(settings.message), this);
   memo1_->setObjectName(QStringLiteral("Memo1"));
   memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
@@ -110,11 +121,14 @@ void TForm4::cmdOK_Click() {
                              core::MessageButtons::Ok, kCaption);
     return;
   }
-  menu_.expiryYear = *year;
-  menu_.expiryMonth = *month;
-  menu_.expiryDay = *day;
-  menu_.expiryMessage = *message;
+  result_ = ExpirySettings{*year, *month, *day, *message};
   accept();
+}
+
+std::optional<ExpirySettings> TForm4::Run() {
+  result_.reset();
+  exec();
+  return result_;
 }
 
 }  // namespace corvale::editor

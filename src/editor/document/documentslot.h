@@ -42,6 +42,9 @@ struct DocumentSlot {
   int selectedObject = kNothingSelected;
   int undoCount = 0;
   int redoCount = 0;
+  // A frame may have changed since the last snapshot (undo writes its redo file with the
+  // frames then).
+  bool picturesChanged = false;
 
   std::string Path() const { return folder + fileName; }
 };

@@ -61,18 +61,32 @@ bool UndoStore::TakeSnapshot(DocumentSlot& slot, SnapshotImages images) {
   if (restoring_ || ReaderBusy()) return false;
   slot.modified = true;
   slot.redoCount = 0;  // the redo files stay until they are overwritten or deleted
+  if (slot.undoCount > 0) {
+    const auto below =
+        held_.find(SnapshotFileName(SnapshotKind::Undo, slot.number, slot.undoCount));
+    if (below != held_.end()) below->second.picturesChangedAfter = slot.picturesChanged;
+  }
   ++slot.undoCount;
-  return WriteSnapshot(slot, SnapshotKind::Undo, slot.undoCount, images);
+  const bool written = WriteSnapshot(slot, SnapshotKind::Undo, slot.undoCount, images);
+  slot.picturesChanged = false;
+  return written;
 }
 
 UndoOutcome UndoStore::Undo(DocumentSlot& slot, const UndoHooks& hooks) {
   if (slot.undoCount <= 0 || ReaderBusy() || restoring_) return UndoOutcome::Nothing;
   restoring_ = true;
   if (hooks.pumpMessages) hooks.pumpMessages();
+  // A level without frames whose frames nothing changed since: the frames in memory are those
+  // of both states, and the redo file needs none either.
+  const auto level = held_.find(SnapshotFileName(SnapshotKind::Undo, slot.number, slot.undoCount));
+  keptFrames_ = level != held_.end() && !level->second.withImages && !slot.picturesChanged;
   ++slot.redoCount;
-  WriteSnapshot(slot, SnapshotKind::Redo, slot.redoCount, SnapshotImages::With);
+  WriteSnapshot(slot, SnapshotKind::Redo, slot.redoCount,
+                keptFrames_ ? SnapshotImages::Without : SnapshotImages::With);
   const bool read = ReadSnapshot(slot, SnapshotKind::Undo, slot.undoCount, hooks);
   --slot.undoCount;
+  const auto below = held_.find(SnapshotFileName(SnapshotKind::Undo, slot.number, slot.undoCount));
+  slot.picturesChanged = below == held_.end() || below->second.picturesChangedAfter;
   slot.selectedObject = kNothingSelected;
   if (hooks.clearSelection) hooks.clearSelection(slot);
   restoring_ = false;
@@ -85,10 +99,13 @@ UndoOutcome UndoStore::Redo(DocumentSlot& slot, const UndoHooks& hooks) {
   if (hooks.pumpMessages) hooks.pumpMessages();
   slot.selectedObject = kNothingSelected;
   if (hooks.clearSelection) hooks.clearSelection(slot);
+  const auto redo = held_.find(SnapshotFileName(SnapshotKind::Redo, slot.number, slot.redoCount));
+  keptFrames_ = redo != held_.end() && !redo->second.withImages;
   ++slot.undoCount;
   WriteSnapshot(slot, SnapshotKind::Undo, slot.undoCount, SnapshotImages::With);
   const bool read = ReadSnapshot(slot, SnapshotKind::Redo, slot.redoCount, hooks);
   --slot.redoCount;
+  slot.picturesChanged = false;
   slot.selectedObject = kNothingSelected;
   restoring_ = false;
   return read ? UndoOutcome::Restored : UndoOutcome::Failed;
@@ -119,6 +136,11 @@ bool UndoStore::WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequenc
   options.snapshot = true;
   options.skipImages = images == SnapshotImages::Without;
   held_[name] = HoldPictures(slot.menu);
+  held_[name].withImages = images == SnapshotImages::With;
+  // A snapshot of an earlier run or level goes first: renaming the new file over it would make
+  // the file system write it out at once.
+  std::error_code stale;
+  std::filesystem::remove(folder_ + name, stale);
   if (core::WriteMenuFile(stream_, slot.menu, options, folder_, name)) return true;
   // The gap shows later as a missing snapshot, which the reader reports.
   held_.erase(name);

@@ -64,6 +64,8 @@ class UndoStore {
   void DeleteUndoFiles(DocumentSlot& slot);
 
   bool Restoring() const { return restoring_; }
+  // The last undo or redo left the frames in memory as they were (its snapshot had none).
+  bool LastRestoreKeptFrames() const { return keptFrames_; }
   bool ReaderBusy() const { return stream_.IsOpen(); }
 
  private:
@@ -72,6 +74,9 @@ class UndoStore {
     core::PngPicture defaultMenuImage;
     std::string regionString;              // snapshots write "null" in its place
     std::vector<core::TZVButton> objects;  // frames and texts left empty
+    bool withImages = true;
+    // Whether a frame changed between this undo level and the next one.
+    bool picturesChangedAfter = true;
   };
   bool WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, SnapshotImages images);
   bool ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, const UndoHooks& hooks);
@@ -81,6 +86,7 @@ class UndoStore {
   std::string folder_;
   core::MenuStream& stream_;
   bool restoring_ = false;
+  bool keptFrames_ = false;
   std::map<std::string, HeldPictures> held_;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "editor/canvas/menucanvas.h"
+#include "editor/editing/canvaseditor.h"
 #include "editor/workspace/commandtable.h"
 #include "editor/workspace/tmdiform1cls.h"
 #include "editor/workspace/workspacestate.h"
@@ -28,8 +29,6 @@ DocumentSlot* TMDIForm1Cls::CurrentDocument() {
 
 DocumentHooks TMDIForm1Cls::Hooks() {
   DocumentHooks hooks;
-  hooks.slotCreated = [this](DocumentSlot& slot) { AddPage(slot); };
-  hooks.slotClosed = [this](DocumentSlot& slot) { RemovePage(slot.number); };
   hooks.captionChanged = [this](DocumentSlot& slot) {
     if (MenuCanvas* canvas = CanvasOf(slot.number)) {
       PageControl1->setTabText(PageControl1->indexOf(canvas), Caption(slot.tabCaption));
@@ -75,6 +74,7 @@ void TMDIForm1Cls::AddPage(DocumentSlot& slot) {
   canvas->setProperty("Tag", slot.number);
   state_->canvases[slot.number] = canvas;
   connect(canvas, &MenuCanvas::hoverObjectChanged, this, &TMDIForm1Cls::ShowHoverCommand);
+  canvasEditor_->AttachCanvas(*canvas);
   // The spare record's controls stand ready for the object being inserted or pasted.
   canvas->CreateObjectControls(kSpareObject);
   state_->currentSlot = slot.number;
@@ -85,6 +85,7 @@ void TMDIForm1Cls::RemovePage(int slot) {
   const auto found = state_->canvases.find(slot);
   if (found == state_->canvases.end()) return;
   MenuCanvas* canvas = found->second;
+  if (canvasEditor_ != nullptr) canvasEditor_->DetachCanvas(*canvas);
   state_->canvases.erase(found);
   state_->closingSlot = true;
   PageControl1->removeTab(PageControl1->indexOf(canvas));
@@ -134,11 +135,9 @@ bool TMDIForm1Cls::OpenMenuFile(const std::string& fileName, const std::string& 
     ShowPage();
     return false;
   }
+  // The page is built once, for the menu as read.
+  AddPage(*slot);
   MenuCanvas* canvas = CanvasOf(slot->number);
-  if (canvas == nullptr) {
-    AddPage(*slot);
-    canvas = CanvasOf(slot->number);
-  }
   canvas->ShowMenu();
   PageControl1->setTabText(PageControl1->indexOf(canvas), Caption(slot->tabCaption));
   PageControl1->setCurrentWidget(canvas);
@@ -149,20 +148,32 @@ bool TMDIForm1Cls::OpenMenuFile(const std::string& fileName, const std::string& 
 void TMDIForm1Cls::OpenMenu() {
   const std::string chosen = env_.files->ChooseMenuToOpen(this, state_->settings.menuFolder);
   if (chosen.empty()) return;
-  env_.dialogs->ShowStatusNote(this, kLoadingMenu);
-  const FolderAndName parts = SplitMenuPath(chosen);
+  OpenPath(chosen, OpenVia::OpenDialog);
+}
+
+bool TMDIForm1Cls::OpenPath(const std::string& path, OpenVia via) {
+  const FolderAndName parts = SplitMenuPath(path);
+  const bool note = via == OpenVia::StartDialog || via == OpenVia::OpenDialog;
+  if (note) env_.dialogs->ShowStatusNote(this, kLoadingMenu);
+  state_->currentMenuName = parts.name;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(chosen, error)) {
-    state_->currentMenuName = parts.name;
+  if (via == OpenVia::OpenDialog && !std::filesystem::is_regular_file(path, error)) {
     // The status box would cover the message's OK button.
     env_.dialogs->CloseStatusNote();
     Ask(MenuNotFoundMessage(parts.name), core::MessageKind::Information, core::MessageButtons::Ok);
-    return;
+    return false;
   }
-  state_->settings.menuFolder = parts.folder;
-  OpenMenuFile(parts.name, parts.folder);
-  RefreshMenuList();
-  env_.dialogs->SetStatusNote(kSettingsLoaded, kLoadedNoteCloseAfter);
+  if (via == OpenVia::MenuList && !std::filesystem::exists(path, error)) {
+    Ask(ListedMenuMissingMessage(path), core::MessageKind::Information, core::MessageButtons::Ok);
+    return false;
+  }
+  // A menu listed in the File menu is already in the listed folder.
+  const bool followFolder = via != OpenVia::MenuList;
+  if (followFolder) state_->settings.menuFolder = parts.folder;
+  const bool opened = OpenMenuFile(parts.name, parts.folder);
+  if (followFolder) RefreshMenuList();
+  if (note) env_.dialogs->SetStatusNote(kSettingsLoaded, kLoadedNoteCloseAfter);
+  return opened;
 }
 
 void TMDIForm1Cls::RefreshMenuList() {
@@ -194,15 +205,7 @@ void TMDIForm1Cls::OpenListedMenu(int item) {
   if (item < 0 || item >= kMenuListItems) return;
   const std::string path = state_->menuListPaths[static_cast<std::size_t>(item)];
   if (path.empty()) return;
-  state_->currentMenuName =
-      mnuMenuName[static_cast<std::size_t>(item)]->data().toString().toStdString();
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
-    Ask(ListedMenuMissingMessage(path), core::MessageKind::Information, core::MessageButtons::Ok);
-    return;
-  }
-  const FolderAndName parts = SplitMenuPath(path);
-  OpenMenuFile(parts.name, parts.folder);
+  OpenPath(path, OpenVia::MenuList);
 }
 
 bool TMDIForm1Cls::SaveMenu() {
@@ -281,8 +284,12 @@ void TMDIForm1Cls::ShowPage() {
     return;
   }
   const int shown = page->property("Tag").toInt();
-  // Another menu's buttons: the next hover is news even when its number is the same.
-  if (shown != state_->currentSlot) state_->shownHoverObject = -1;
+  if (shown != state_->currentSlot) {
+    // Another menu's buttons: the next hover is news even when its number is the same.
+    state_->shownHoverObject = -1;
+    canvasEditor_->ClearSelection(false, true);
+    SwitchTabOrderOff();
+  }
   state_->currentSlot = shown;
   if (DocumentSlot* slot = CurrentDocument()) slot->selectedObject = kNothingSelected;
   EnableDocumentCommands(true, false);
@@ -328,6 +335,7 @@ bool TMDIForm1Cls::ExitWalk() {
 }
 
 void TMDIForm1Cls::CreateAutorunExe() {
+  SwitchTabOrderOff();
   QWidget* before = PageControl1->currentWidget();
   bool anyOpen = false;
   bool asking = true;
@@ -358,28 +366,6 @@ void TMDIForm1Cls::CreateAutorunExe() {
   const DocumentSlot* reference = CurrentDocument();
   env_.dialogs->RunBuildWizard(this, reference != nullptr ? reference->folder : std::string(),
                                reference != nullptr ? reference->fileName : std::string());
-}
-
-void TMDIForm1Cls::UndoCommand() {
-  DocumentSlot* slot = CurrentDocument();
-  if (slot == nullptr) return;
-  UndoHooks hooks;
-  hooks.pumpMessages = env_.pumpMessages;
-  if (state_->undo.Undo(*slot, hooks) != UndoOutcome::Nothing) {
-    CanvasOf(slot->number)->ShowMenu();
-    ShowDocumentState();
-  }
-}
-
-void TMDIForm1Cls::RedoCommand() {
-  DocumentSlot* slot = CurrentDocument();
-  if (slot == nullptr) return;
-  UndoHooks hooks;
-  hooks.pumpMessages = env_.pumpMessages;
-  if (state_->undo.Redo(*slot, hooks) != UndoOutcome::Nothing) {
-    CanvasOf(slot->number)->ShowMenu();
-    ShowDocumentState();
-  }
 }
 
 }  // namespace corvale::editor

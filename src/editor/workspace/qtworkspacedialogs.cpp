@@ -82,9 +82,10 @@ void QtWorkspaceDialogs::CloseStatusNote() {
   statusNote_->close();
 }
 
-void QtWorkspaceDialogs::RunExpiryDialog(QWidget* parent, core::TZVMenu& menu) {
-  TForm4 dialog(menu, prompter_, parent);
-  dialog.exec();
+std::optional<ExpirySettings> QtWorkspaceDialogs::RunExpiryDialog(QWidget* parent,
+                                                                  const ExpirySettings& settings) {
+  TForm4 dialog(settings, prompter_, parent);
+  return dialog.Run();
 }
 
 void QtWorkspaceDialogs::RunBuildWizard(QWidget* parent, const std::string& referenceFolder,

@@ -34,7 +34,8 @@ class QtWorkspaceDialogs final : public WorkspaceDialogs {
   void ShowStatusNote(QWidget* parent, const std::string& text) override;
   void SetStatusNote(const std::string& text, int closeAfterMs) override;
   void CloseStatusNote() override;
-  void RunExpiryDialog(QWidget* parent, core::TZVMenu& menu) override;
+  std::optional<ExpirySettings> RunExpiryDialog(QWidget* parent,
+                                                const ExpirySettings& settings) override;
   void RunBuildWizard(QWidget* parent, const std::string& referenceFolder,
                       const std::string& referenceFileName) override;
   void ShowAbout(QWidget* parent) override;

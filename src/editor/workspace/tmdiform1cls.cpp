@@ -18,6 +18,7 @@
 #include "core/foundation/cp1252.h"
 #include "editor/canvas/menucanvas.h"
 #include "editor/dialogs/helptopics.h"
+#include "editor/editing/canvaseditor.h"
 #include "editor/workspace/workspacestate.h"
 
 namespace corvale::editor {
@@ -84,13 +85,12 @@ TMDIForm1Cls::TMDIForm1Cls(WorkspaceEnvironment environment, QWidget* parent)
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(kClockInterval);
-  connect(Timer1, &QTimer::timeout, this, [this] {
-    if (MenuCanvas* canvas = CanvasOf(state_->currentSlot)) canvas->UpdateClockLabels();
-  });
   Timer1->start();
   Timer3 = new QTimer(this);
   Timer3->setObjectName("Timer3");
   Timer3->setInterval(kDragInterval);
+  Timer3->start();
+  BuildEditing();
   Timer2 = new QTimer(this);
   Timer2->setObjectName("Timer2");
   Timer2->setSingleShot(true);
@@ -102,9 +102,20 @@ TMDIForm1Cls::TMDIForm1Cls(WorkspaceEnvironment environment, QWidget* parent)
 }
 
 TMDIForm1Cls::~TMDIForm1Cls() {
-  // The pages refer to the slots' menus: they go first.
-  for (auto& [slot, canvas] : state_->canvases) delete canvas;
+  // The pages refer to the slots' menus: they go first, without page changes handled meanwhile,
+  // each giving the shared controls back to the drawer.
+  state_->closingSlot = true;
+  const std::map<int, MenuCanvas*> pages = std::move(state_->canvases);
   state_->canvases.clear();
+  for (const auto& [slot, canvas] : pages) {
+    canvasEditor_->DetachCanvas(*canvas);
+    canvas->SetMouseHandler({});
+    delete canvas;
+  }
+  // The editing layer watches the shared controls and reaches the state: it goes before both.
+  state_->edit.SetListener({});
+  delete canvasEditor_;
+  canvasEditor_ = nullptr;
 }
 
 void TMDIForm1Cls::CreateDrawerControls() {
@@ -129,8 +140,10 @@ void TMDIForm1Cls::CreateDrawerControls() {
     handle->setFrameStyle(QFrame::Box | QFrame::Plain);
     handle->resize(kHandleSize, kHandleSize);
     handle->setCursor(kHandleCursors[i % 4]);
+    handle->setAutoFillBackground(true);
     handle->hide();
   }
+  ShareDrawerControls();
 }
 
 void TMDIForm1Cls::Timer2_Timer() {
@@ -147,13 +160,8 @@ void TMDIForm1Cls::Timer2_Timer() {
 
   const std::string argument = env_.arguments.empty() ? std::string() : env_.arguments.front();
   if (!argument.empty() && argument != "\"\"") {
-    const std::string path = std::filesystem::absolute(argument).lexically_normal().string();
-    const FolderAndName parts = SplitMenuPath(path);
-    state_->currentMenuName = parts.name;
-    state_->settings.menuFolder = parts.folder;
-    OpenMenuFile(parts.name, parts.folder);
     // The list was read from the settings' folder; it follows the menu as Open Menu's does.
-    RefreshMenuList();
+    OpenPath(std::filesystem::absolute(argument).lexically_normal().string(), OpenVia::CommandLine);
     state_->startupDone = true;
     return;
   }
@@ -178,12 +186,7 @@ void TMDIForm1Cls::Timer2_Timer() {
   } else if (choice.fileName == "null") {
     // Cancelled: the editor waits with no menu open.
   } else if (!choice.fileName.empty()) {
-    env_.dialogs->ShowStatusNote(this, kLoadingMenu);
-    state_->currentMenuName = choice.fileName;
-    state_->settings.menuFolder = choice.menuFolder;
-    OpenMenuFile(choice.fileName, choice.menuFolder);
-    RefreshMenuList();
-    env_.dialogs->SetStatusNote(kSettingsLoaded, kLoadedNoteCloseAfter);
+    OpenPath(choice.menuFolder + choice.fileName, OpenVia::StartDialog);
   } else {
     OpenMenu();
   }
@@ -281,8 +284,10 @@ void TMDIForm1Cls::ChooseScreenPosition(int position) {
     mnuScreenPos[static_cast<std::size_t>(i)]->setChecked(i == position);
   }
   // A new position is a change to save (closing asks about it), though no snapshot is taken.
-  if (slot->menu.screenPosition != position) slot->modified = true;
-  slot->menu.screenPosition = position;
+  const bool changed = slot->menu.screenPosition != position;
+  state_->edit.Change(
+      *slot, Snapshot::None, [position](core::TZVMenu& menu) { menu.screenPosition = position; },
+      {MenuChange::Scope::Settings, 0}, changed);
 }
 
 void TMDIForm1Cls::UpdateShowTimeDateCaptions() {
@@ -308,14 +313,13 @@ void TMDIForm1Cls::OpenWebPage(const char* address) {
 void TMDIForm1Cls::ExpiryCommand() {
   DocumentSlot* slot = CurrentDocument();
   if (slot == nullptr) return;
-  const core::TZVMenu& menu = slot->menu;
-  const std::array<std::string, 4> before = {menu.expiryYear, menu.expiryMonth, menu.expiryDay,
-                                             menu.expiryMessage};
-  env_.dialogs->RunExpiryDialog(this, slot->menu);
+  const ExpirySettings before = ExpiryOf(slot->menu);
+  const std::optional<ExpirySettings> confirmed = env_.dialogs->RunExpiryDialog(this, before);
+  if (!confirmed) return;
   // A confirmed change is a change to save.
-  const std::array<std::string, 4> after = {menu.expiryYear, menu.expiryMonth, menu.expiryDay,
-                                            menu.expiryMessage};
-  if (before != after) slot->modified = true;
+  state_->edit.Change(
+      *slot, Snapshot::None, [&](core::TZVMenu& menu) { ApplyExpiry(menu, *confirmed); },
+      {MenuChange::Scope::Settings, 0}, *confirmed != before);
 }
 
 void TMDIForm1Cls::closeEvent(QCloseEvent* event) {

@@ -22,6 +22,7 @@ class QWidget;
 
 namespace corvale::editor {
 
+class CanvasEditor;
 class MenuCanvas;
 struct ToolSpec;
 struct WorkspaceState;
@@ -67,6 +68,11 @@ class TMDIForm1Cls : public QMainWindow {
   void NewMenu();
   void OpenMenu();
   void OpenListedMenu(int item);
+  // Opens a menu by its full path, as the command line, the start dialog, the Open dialog or the
+  // menu list asks: the status note, the missing-file messages and the listed folder as each
+  // does it.
+  enum class OpenVia { CommandLine, StartDialog, OpenDialog, MenuList };
+  bool OpenPath(const std::string& path, OpenVia via);
   void CreateAutorunExe();
   // Every open menu is asked about and its snapshots removed; false when the author cancelled.
   bool ExitWalk();
@@ -86,6 +92,8 @@ class TMDIForm1Cls : public QMainWindow {
   const EditorSettings& settings() const;
   DocumentTable& documents();
   MenuCanvas* CanvasOf(int slot) const;
+  // The canvas tools and edit commands.
+  CanvasEditor& Editing() const { return *canvasEditor_; }
   QTabWidget* pages() const { return PageControl1; }
   // The action (menu item or tool button command) with the given component name.
   QAction* Command(const QString& name) const;
@@ -97,6 +105,12 @@ class TMDIForm1Cls : public QMainWindow {
 
  private:
   void BuildCommands();
+  // The editing layer: its hooks into this window and the commands that run it.
+  void BuildEditing();
+  void WireEditCommands();
+  void ShareDrawerControls();
+  void EnableObjectTools(bool on);
+  void SwitchTabOrderOff();
   void BuildStandardToolbar();
   void BuildFormattingToolbar();
   void BuildObjectToolbar();
@@ -139,6 +153,7 @@ class TMDIForm1Cls : public QMainWindow {
   QMenu* mnuMenu_ = nullptr;
   QMenu* PopupMenu2 = nullptr;
   QToolButton* helpTopicsButton_ = nullptr;
+  CanvasEditor* canvasEditor_ = nullptr;
   std::array<QAction*, kMenuListItems> mnuMenuName{};
   std::array<QAction*, kScreenPositions> mnuScreenPos{};
   std::array<QAction*, 7> gridItems_{};

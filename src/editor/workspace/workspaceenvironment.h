@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/foundation/prompter.h"
+#include "editor/dialogs/tform4.h"
 
 class QWidget;
 
@@ -58,7 +59,9 @@ class WorkspaceDialogs {
   virtual void SetStatusNote(const std::string& text, int closeAfterMs) = 0;
   // Closes the status note at once; dialogs that show no note have nothing to close.
   virtual void CloseStatusNote() {}
-  virtual void RunExpiryDialog(QWidget* parent, core::TZVMenu& menu) = 0;
+  // The expiry settings the author confirmed, or nothing when cancelled.
+  virtual std::optional<ExpirySettings> RunExpiryDialog(QWidget* parent,
+                                                        const ExpirySettings& settings) = 0;
   // The build wizard for the menus of referenceFolder; referenceFileName is the active menu.
   virtual void RunBuildWizard(QWidget* parent, const std::string& referenceFolder,
                               const std::string& referenceFileName) = 0;

@@ -7,6 +7,7 @@
 
 #include "core/foundation/fieldio.h"
 #include "editor/document/documentslot.h"
+#include "editor/document/menuedit.h"
 #include "editor/document/menufiles.h"
 #include "editor/document/openingmessages.h"
 #include "editor/document/settings.h"
@@ -25,12 +26,14 @@ struct WorkspaceState {
   WorkspaceState(core::Prompter& prompter, const std::filesystem::path& undoFolder)
       : openingMessages(prompter),
         stream(openingMessages, kEditorCaption),
-        undo(undoFolder, stream) {}
+        undo(undoFolder, stream),
+        edit(undo) {}
 
   OpeningMessages openingMessages;  // the stream's messages while a menu is opened
   core::MenuStream stream;
   DocumentTable documents;
   UndoStore undo;
+  MenuEdit edit;  // every change of an open menu goes through it
   EditorSettings settings;
   std::map<int, MenuCanvas*> canvases;  // by slot number, while the slot is open
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 #include "editor/dialogs/tfrmfutipcls.h"
 #include "editor/dialogs/tfrmmenuwizcls.h"
 #include "editor/dialogs/tfrmsavecls.h"
+#include "editor/dialogs/tfrmsearchncls.h"
 #include "editor/dialogs/tfrmsplashcls.h"
 #include "support/scripted_prompter.h"
 
@@ -162,12 +164,32 @@ class ExpiryTest : public ::testing::Test {
     menu_.expiryDay = "31";
     menu_.expiryMessage = "Caf\xE9 closed.\r\nSee you.";  // Windows-1252, as menus hold it
   }
+  // What the caller does with the dialog's answer.
+  void Apply(const TForm4& form) {
+    if (form.Result()) ApplyExpiry(menu_, *form.Result());
+  }
   core::TZVMenu menu_;
   testing::ScriptedPrompter prompter_;
 };
 
+TEST(SearchWindowTest, BorderlessAndCentredOnTheMainWindow) {
+  QWidget main;
+  main.setGeometry(100, 80, 800, 600);
+  main.show();
+  TfrmSearchnCls window(&main);
+  window.SetCaption("Searching for best location...");
+  window.SetProgress(45);
+  window.show();
+  EXPECT_EQ(window.size(), QSize(240, 57));
+  EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+  // Centres of even sizes round differently by a pixel.
+  EXPECT_LE((window.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
+  EXPECT_TRUE(window.Panel1()->font().bold());
+  EXPECT_EQ(window.ProgressBar1()->value(), 45);
+}
+
 TEST_F(ExpiryTest, OpensOnTheMenuFieldsAndOkStoresTheTextsAsTyped) {
-  TForm4 form(menu_, prompter_);
+  TForm4 form(ExpiryOf(menu_), prompter_);
   EXPECT_EQ(form.YearEdit()->text(), "2030");
   EXPECT_EQ(form.MessageMemo()->toPlainText(), QString::fromUtf8("Café closed.\nSee you."));
   form.YearEdit()->clear();
@@ -176,6 +198,7 @@ TEST_F(ExpiryTest, OpensOnTheMenuFieldsAndOkStoresTheTextsAsTyped) {
   form.MessageMemo()->setPlainText(QString::fromUtf8("Line one\nLine two – €5"));
   form.findChild<QPushButton*>("cmdOK")->click();
   EXPECT_EQ(form.result(), QDialog::Accepted);
+  Apply(form);
   EXPECT_TRUE(prompter_.shown.empty());
   EXPECT_EQ(menu_.expiryYear, "");
   EXPECT_EQ(menu_.expiryMonth, "May");
@@ -188,12 +211,13 @@ TEST_F(ExpiryTest, OpensOnTheMenuFieldsAndOkStoresTheTextsAsTyped) {
 TEST_F(ExpiryTest, CancelAndTextsAMenuCannotHoldStoreNothing) {
   const core::TZVMenu before = menu_;
   {
-    TForm4 form(menu_, prompter_);
+    TForm4 form(ExpiryOf(menu_), prompter_);
     form.YearEdit()->setText("1999");
     form.findChild<QPushButton*>("cmdCancel")->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
+    Apply(form);
   }
-  TForm4 form(menu_, prompter_);
+  TForm4 form(ExpiryOf(menu_), prompter_);
   form.YearEdit()->setText("2031");
   form.MessageMemo()->setPlainText(QString::fromUtf8("Ends \u2603 soon"));
   form.findChild<QPushButton*>("cmdOK")->click();
@@ -201,6 +225,7 @@ TEST_F(ExpiryTest, CancelAndTextsAMenuCannotHoldStoreNothing) {
   EXPECT_EQ(prompter_.shown[0].kind, core::MessageKind::Warning);
   EXPECT_EQ(prompter_.shown[0].caption, "Autorun Corvale Menu Editor");
   EXPECT_NE(form.result(), QDialog::Accepted);
+  Apply(form);
   EXPECT_EQ(menu_.expiryYear, before.expiryYear);
   EXPECT_EQ(menu_.expiryMessage, before.expiryMessage);
 }

@@ -14,16 +14,7 @@ TEST_F(WorkspaceTest, CommandsOfLaterVersionsSayTheyAreNotAvailable) {
   StartWindow();
   Trigger("mnuNew");
   const std::vector<std::pair<const char*, std::string>> cases = {
-      {"mnuCut", "Cut"},
-      {"ToolButton8", "Copy"},
       {"mnuMenuProps", "Menu Properties..."},
-      {"ToolButton16", "Add Button"},
-      {"ToolButton61", "Add Image"},
-      {"mnuDelete", "Delete Button"},
-      {"ToolButton21", "AutoSeek Position"},
-      {"ToolButton56", "Tab Order"},
-      {"mnuFindControls", "Find Controls..."},
-      {"ToolButton64", "Original Image Size"},
       {"ToolButton40", "Shadow Color"},
       {"mnuFont002", "Arial Black"},
       {"ToolButton37", "Show Time"},

@@ -71,9 +71,13 @@ class ScriptedDialogs final : public editor::WorkspaceDialogs {
   void SetStatusNote(const std::string& text, int ms) override {
     events.push_back("note " + text + " " + std::to_string(ms));
   }
-  void RunExpiryDialog(QWidget*, core::TZVMenu& menu) override {
+  std::optional<editor::ExpirySettings> RunExpiryDialog(
+      QWidget*, const editor::ExpirySettings& settings) override {
     events.push_back("expiry");
-    if (expiryYear) menu.expiryYear = *expiryYear;
+    if (!expiryYear) return std::nullopt;
+    editor::ExpirySettings confirmed = settings;
+    confirmed.year = *expiryYear;
+    return confirmed;
   }
   void RunBuildWizard(QWidget*, const std::string& folder, const std::string& fileName) override {
     events.push_back("wizard " + folder + fileName);

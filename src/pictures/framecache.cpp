@@ -1,6 +1,6 @@
-#include "editor/canvas/canvaspixmaps.h"
+#include "pictures/framecache.h"
 
-namespace corvale::editor {
+namespace corvale::pictures {
 
 const QPixmap* FramePixmapCache::Find(int object, int state, int frame) const {
   const auto found = pixmaps_.find(Key(object, state, frame));
@@ -17,8 +17,14 @@ void FramePixmapCache::ForgetObject(int object) {
   });
 }
 
+void FramePixmapCache::ForgetObjectsFrom(int first) {
+  std::erase_if(pixmaps_, [first](const auto& entry) {
+    return static_cast<int>(entry.first >> 32) >= first;
+  });
+}
+
 void FramePixmapCache::ForgetFrame(int object, int state, int frame) {
   pixmaps_.erase(Key(object, state, frame));
 }
 
-}  // namespace corvale::editor
+}  // namespace corvale::pictures
