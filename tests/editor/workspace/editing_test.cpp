@@ -132,7 +132,7 @@ TEST_F(EditingTest, EveryClickIsAnUndoLevelAndUndoRedoWalkTheMoves) {
   WriteCanvasMenu("undo.mnu");
   editor::DocumentSlot& slot = Open("undo.mnu");
   SetSnap(false);
-  const core::TZVMenu opened = slot.menu;
+  const core::TZVMenu asOpened = slot.menu;
   Click(2);
   EXPECT_EQ(slot.undoCount, 1);
   EXPECT_TRUE(slot.modified);
@@ -144,9 +144,9 @@ TEST_F(EditingTest, EveryClickIsAnUndoLevelAndUndoRedoWalkTheMoves) {
   EXPECT_EQ(Canvas().ImageButton(1)->x(), 40);
   Trigger("mnuUndo");
   Trigger("mnuUndo");
-  EXPECT_EQ(slot.menu, opened);  // the pictures stayed as they were
+  EXPECT_EQ(slot.menu, asOpened);  // the pictures stayed as they were
   Trigger("mnuUndo");            // nothing left: nothing happens
-  EXPECT_EQ(slot.menu, opened);
+  EXPECT_EQ(slot.menu, asOpened);
   Trigger("mnuRedo");
   Trigger("mnuRedo");
   Trigger("mnuRedo");
@@ -223,7 +223,7 @@ TEST_F(EditingTest, NudgeMovesOnePixelWithoutAnUndoLevel) {
 TEST_F(EditingTest, InsertingEachKindCascadesAndUndoesStepByStep) {
   WriteCanvasMenu("insert.mnu", 1);
   editor::DocumentSlot& slot = Open("insert.mnu");
-  const core::TZVMenu opened = slot.menu;
+  const core::TZVMenu asOpened = slot.menu;
   // Insert Button's first level already holds the new button (its properties dialog takes it):
   // a click before keeps the menu as opened within reach.
   Click(1);
@@ -258,7 +258,7 @@ TEST_F(EditingTest, InsertingEachKindCascadesAndUndoesStepByStep) {
   const core::TZVMenu edited = slot.menu;
   while (slot.undoCount > 0) Trigger("mnuUndo");
   EXPECT_EQ(slot.menu.objectCount, 1);
-  EXPECT_EQ(slot.menu, opened);
+  EXPECT_EQ(slot.menu, asOpened);
   while (slot.redoCount > 0) Trigger("mnuRedo");
   EXPECT_EQ(slot.menu.objectCount, 5);
   EXPECT_EQ(slot.menu, edited);
