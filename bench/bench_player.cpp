@@ -1,7 +1,8 @@
 // The player: start-up of a built autorun to its first painted frame against a minimal Qt
-// program showing one picture, both real processes on the offscreen platform; and loading a
-// sub-menu in the window against inflating its frames alone. Targets: start-up within 1.5
-// times the minimal program, the sub-menu within 1.3 times the inflation.
+// program showing one picture, both real processes on the offscreen platform; loading a
+// sub-menu in the window against inflating its frames alone; and the first Active picture of a
+// button once the pointer comes over it. Targets: start-up within 1.5 times the minimal
+// program, the sub-menu within 1.3 times the inflation.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -122,8 +123,9 @@ struct StartupDisc {
     env = Environment({"QT_QPA_PLATFORM=offscreen", "CORVALE_EXIT_ON_FIRST_PAINT=1",
                        "SDL_AUDIODRIVER=dummy", "CORVALE_DISC_ROOT=" + disc.string(),
                        "XDG_RUNTIME_DIR=" + runtime.string()});
-    ok = RunToEnd({CORVALE_TOOL, "build", "-o", (disc / "Start").string(), "--template",
-                   CORVALE_PLAYER, menuFile.string()},
+    // The player as built here runs on the system's Qt: no runtime folder goes with it.
+    ok = RunToEnd({CORVALE_TOOL, "build", "--system-qt", "-o", (disc / "Start").string(),
+                   "--template", CORVALE_PLAYER, menuFile.string()},
                   env) &&
          player::FrameImage(*menu.Background()).save(QString::fromStdString(picture.string()));
   }
@@ -263,6 +265,28 @@ void BM_LoadSubMenu(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadSubMenu)->Unit(benchmark::kMillisecond);
+
+// A pointer that first comes over a button of a freshly loaded menu: the button's Active
+// picture made ready (inflated where it was still deflated) and shown. The menu is given a
+// moment first, as a user's hand would.
+void BM_FirstActivePicture(benchmark::State& state) {
+  SubMenuWindow& f = SubMenu();
+  constexpr int kHovered = 5;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.window->LoadMenu("sub.mnu");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+    while (std::chrono::steady_clock::now() < until) QCoreApplication::processEvents();
+    state.ResumeTiming();
+    f.window->picButton_MouseMove(kHovered);
+  }
+  if (f.window->ActiveObject() != kHovered ||
+      f.window->ImageControl(kHovered)->Tag() != static_cast<int>(core::ImageState::Active)) {
+    state.SkipWithError("the button did not show its Active picture");
+  }
+}
+BENCHMARK(BM_FirstActivePicture)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // The floor: inflating the sub-menu's frames into buffers that already exist.
 // The floor: the same frames inflated with nothing else done, by the whole-buffer inflater the

@@ -4,8 +4,9 @@
 #include "core/formats/menufile.h"
 #include "player/menuwindow.h"
 
-// The frames of the menu shown that are kept deflated until needed: inflated when shown, or
-// one at a time once the menu is up; and the pictures the start-up worker inflated.
+// The frames of the menu shown that are kept deflated until needed: each is inflated the first
+// time it is shown (a state, an animation step, the accessory picture), and only then; and the
+// pictures the start-up worker inflated.
 namespace corvale::player {
 
 bool TfrmMenuCls::HasFrame(int n, core::ImageState state, int frame) {
@@ -36,15 +37,14 @@ void TfrmMenuCls::DropMenu() {
   menu_ = core::TZVMenu();
   frameCache_.clear();
   deferred_.clear();
-  nextDeferred_ = 0;
-  inflateTimer_->stop();
 }
 
 bool TfrmMenuCls::InflateDeferred(int n, core::ImageState state, int frame) {
-  const auto found = std::find_if(deferred_.begin(), deferred_.end(), [&](const auto& record) {
+  // A slot named twice holds the later record, as when every frame is read at once.
+  const auto found = std::find_if(deferred_.rbegin(), deferred_.rend(), [&](const auto& record) {
     return record.object == n && record.state == static_cast<int>(state) && record.frame == frame;
   });
-  if (found == deferred_.end()) return false;
+  if (found == deferred_.rend()) return false;
   core::Bitmap picture;
   const bool inflated = found->Inflate(picture);
   // The slot holds the pixels now, or nothing when the block was damaged.
@@ -56,19 +56,6 @@ bool TfrmMenuCls::InflateDeferred(int n, core::ImageState state, int frame) {
                              core::MessageButtons::Ok, applicationTitle_);
   }
   return inflated;
-}
-
-void TfrmMenuCls::InflateNextDeferred() {
-  while (nextDeferred_ < deferred_.size()) {
-    const core::DeferredFrame& record = deferred_[nextDeferred_++];
-    const auto state = static_cast<core::ImageState>(record.state);
-    const core::Bitmap* picture = menu_.Object(record.object).frames.Get(state, record.frame);
-    if (picture != nullptr && core::IsDeferredPlaceholder(*picture)) {
-      InflateDeferred(record.object, state, record.frame);
-      return;
-    }
-  }
-  inflateTimer_->stop();
 }
 
 }  // namespace corvale::player

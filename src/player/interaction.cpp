@@ -117,6 +117,9 @@ void TfrmMenuCls::AnimateFrames() {
   const int last = current->animation.lastFrame[static_cast<std::size_t>(ImageState::Accessory)];
   if (last == 0) return;
   accessoryFrame_ = core::NextAccessoryFrame(accessoryFrame_, last);
+  // The object with the keyboard may not be the one whose accessory picture is up: a hidden
+  // picture is not drawn, so its frames stay deflated.
+  if (accessoryAnimation_->isHidden()) return;
   const QPixmap frame = FramePixmap(currentIndex_, ImageState::Accessory, accessoryFrame_);
   if (!frame.isNull()) accessoryAnimation_->SetPicture(frame);
 }

@@ -52,7 +52,6 @@ void TfrmMenuCls::LoadMenu(const std::string& name) {
   if (!ReadMenuFromPackage(name, loaded, deferred)) return;
   menu_ = std::move(loaded);
   deferred_ = std::move(deferred);
-  nextDeferred_ = 0;
   deferredDamageShown_ = false;
   frameCache_.clear();
   pixelRatio_ = devicePixelRatioF();
@@ -111,8 +110,6 @@ void TfrmMenuCls::LoadMenu(const std::string& name) {
   if (menu_.defaultButton > 0) ActivateObject(menu_.defaultButton);
   ShowAccessory(-2);
   ShowExpiryNotice();
-  // The menu is up: the frames kept deflated follow, one per turn of the event loop.
-  if (nextDeferred_ < deferred_.size()) inflateTimer_->start(0);
 }
 
 bool TfrmMenuCls::ReadMenuFromPackage(const std::string& name, core::TZVMenu& menu,

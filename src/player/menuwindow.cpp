@@ -98,8 +98,6 @@ TfrmMenuCls::TfrmMenuCls(core::Prompter& prompter, PlayerEnvironment environment
   tick(timer3_, &TfrmMenuCls::Timer3_Timer);
   tick(timer4_, &TfrmMenuCls::Timer4_Timer);
   tick(timer5_, &TfrmMenuCls::Timer5Timer);
-  inflateTimer_ = MakeTimer(this, "InflateFrames");
-  tick(inflateTimer_, &TfrmMenuCls::InflateNextDeferred);
 
   random_.seed(
       static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

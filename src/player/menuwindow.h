@@ -97,8 +97,8 @@ class TfrmMenuCls : public QWidget {
   void tmrARstr_Timer();
 
   // State the tests and the launch unit read.
-  // Frames not shown yet may still be placeholders (core::IsDeferredPlaceholder) for a moment
-  // after the menu is up.
+  // Frames not shown yet are placeholders (core::IsDeferredPlaceholder): a frame is inflated
+  // the first time it is shown.
   const core::TZVMenu& Menu() const { return menu_; }
   const std::string& ProgramFolder() const { return programFolder_; }
   const std::string& SourceFolder() const { return sourceFolder_; }
@@ -154,9 +154,9 @@ class TfrmMenuCls : public QWidget {
   // LoadMenu steps.
   bool ReadMenuFromPackage(const std::string& name, core::TZVMenu& menu,
                            std::vector<core::DeferredFrame>& deferred);
-  // Frames kept deflated: inflated when shown, or one at a time once the menu is up.
+  // A frame kept deflated, inflated the first time it is shown; false when its block is
+  // damaged (reported once per menu) or there is no such frame.
   bool InflateDeferred(int n, core::ImageState state, int frame);
-  void InflateNextDeferred();
   void DiscardObjectControls();
   // Controls given up by an earlier menu are deleted here, once no handler is running: one of
   // them may still be in the middle of receiving the event that opened the new menu.
@@ -209,9 +209,9 @@ class TfrmMenuCls : public QWidget {
   unsigned releasesHandled_ = 0;  // pointer releases on object pictures
   // Frames as shown, converted once per menu.
   std::map<std::tuple<int, int, int>, QPixmap> frameCache_;
-  // The menu's frames still deflated (their slots hold placeholders), in file order.
+  // The menu's frames kept deflated (their slots hold placeholders until first shown), in file
+  // order; frames never shown are never inflated.
   std::vector<core::DeferredFrame> deferred_;
-  std::size_t nextDeferred_ = 0;
   bool deferredDamageShown_ = false;
   std::future<std::vector<InflatedFrame>> firstPictures_;  // from the start-up worker
   core::CaptionRotation caption_;
@@ -240,7 +240,6 @@ class TfrmMenuCls : public QWidget {
   QTimer* timer3_ = nullptr;
   QTimer* timer4_ = nullptr;
   QTimer* timer5_ = nullptr;
-  QTimer* inflateTimer_ = nullptr;
 
   // Interaction state.
   bool loaded_ = false;  // the once-only guard of Form_Load
