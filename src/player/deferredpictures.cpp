@@ -35,7 +35,7 @@ void TfrmMenuCls::DropMenu() {
   if (firstPictures_.valid()) firstPictures_.wait();
   firstPictures_ = {};
   menu_ = core::TZVMenu();
-  frameCache_.clear();
+  frameCache_.Clear();
   deferred_.clear();
 }
 

@@ -53,7 +53,7 @@ void TfrmMenuCls::LoadMenu(const std::string& name) {
   menu_ = std::move(loaded);
   deferred_ = std::move(deferred);
   deferredDamageShown_ = false;
-  frameCache_.clear();
+  frameCache_.Clear();
   pixelRatio_ = devicePixelRatioF();
 
   // The objects' first pictures first, while the background and the fonts may still be on
@@ -417,8 +417,7 @@ QPushButton* TfrmMenuCls::ShortcutButton(int n) const {
 
 QPixmap TfrmMenuCls::FramePixmap(int n, core::ImageState state, int frame) {
   if (n < 0 || n > menu_.objectCount) return {};
-  const auto key = std::make_tuple(n, static_cast<int>(state), frame);
-  if (auto found = frameCache_.find(key); found != frameCache_.end()) return found->second;
+  if (const QPixmap* cached = frameCache_.Find(n, static_cast<int>(state), frame)) return *cached;
   const core::Bitmap* picture = menu_.Object(n).frames.Get(state, frame);
   // Needed before its turn: inflated now.
   if (picture != nullptr && core::IsDeferredPlaceholder(*picture) &&
@@ -427,9 +426,8 @@ QPixmap TfrmMenuCls::FramePixmap(int n, core::ImageState state, int frame) {
   }
   picture = menu_.Object(n).frames.Get(state, frame);
   if (picture == nullptr) return {};
-  QPixmap pixmap = ScreenPixmap(FrameImage(*picture), pixelRatio_);
-  frameCache_.emplace(key, pixmap);
-  return pixmap;
+  return frameCache_.Store(n, static_cast<int>(state), frame,
+                           ScreenPixmap(FrameImage(*picture), pixelRatio_));
 }
 
 QPixmap TfrmMenuCls::PngPixmap(const core::PngPicture& picture) const {

@@ -7,11 +7,9 @@
 #include <QWidget>
 #include <array>
 #include <future>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/formats/deferredframes.h"
@@ -23,6 +21,7 @@
 #include "core/player/caption.h"
 #include "core/player/drivemap.h"
 #include "core/player/errorswitches.h"
+#include "pictures/framecache.h"
 #include "player/menupreload.h"
 #include "player/picturebox.h"
 #include "player/playerenvironment.h"
@@ -208,7 +207,7 @@ class TfrmMenuCls : public QWidget {
   unsigned menuGeneration_ = 0;
   unsigned releasesHandled_ = 0;  // pointer releases on object pictures
   // Frames as shown, converted once per menu.
-  std::map<std::tuple<int, int, int>, QPixmap> frameCache_;
+  pictures::FramePixmapCache frameCache_;
   // The menu's frames kept deflated (their slots hold placeholders until first shown), in file
   // order; frames never shown are never inflated.
   std::vector<core::DeferredFrame> deferred_;
