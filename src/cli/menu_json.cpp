@@ -32,7 +32,7 @@ QJsonObject Font(const core::FontSpec& font) {
 }
 
 QJsonValue Shape(const core::TZVButton& object) {
-  if (object.kind != static_cast<std::int32_t>(core::ObjectKind::PlacedShape)) {
+  if (!object.Is(core::ObjectKind::PlacedShape)) {
     return QJsonValue::Null;
   }
   const core::ShapeParams& p = object.shapeParams;

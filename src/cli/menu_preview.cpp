@@ -190,7 +190,7 @@ MenuPreview ComposeMenuPreview(const core::TZVMenu& menu) {
     // Push buttons are brought to the front of the window.
     for (int n = 1; n <= last; ++n) {
       const core::TZVButton& object = menu.Object(n);
-      if (object.kind == static_cast<std::int32_t>(ObjectKind::WindowsButton)) {
+      if (object.Is(ObjectKind::WindowsButton)) {
         DrawPushButton(painter, object);
       }
     }

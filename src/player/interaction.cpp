@@ -197,7 +197,7 @@ void TfrmMenuCls::RedrawWindowButtons(int focus) {
   // The buttons are drawn again so that their mnemonic underlines follow the Alt key. Qt
   // redraws in place: hiding a focused button would hand the focus (and the active object) on.
   for (int i = 1; i <= menu_.objectCount; ++i) {
-    if (menu_.Object(i).kind != static_cast<int>(ObjectKind::WindowsButton)) continue;
+    if (!menu_.Object(i).Is(ObjectKind::WindowsButton)) continue;
     WindowButton(i)->update();
     if (i == focus) WindowButton(i)->setFocus();
   }
@@ -217,7 +217,7 @@ void TfrmMenuCls::btnShortcut_Click(int n) {
   ActivateObject(n);
   ProcessMessages();
   if (generation != menuGeneration_ || Controls(n) == nullptr) return;
-  if (menu_.Object(n).kind != static_cast<int>(ObjectKind::GraphicalButton)) {
+  if (!menu_.Object(n).Is(ObjectKind::GraphicalButton)) {
     LaunchButton(n);
     return;
   }

@@ -289,7 +289,7 @@ void TfrmMenuCls::ApplyObject(int n) {
   controls.imgBtn->move(corner);
   controls.winBtn->move(corner);
   controls.keyBtn->setText(QStringLiteral("&") + Text(object.shortcutKey));
-  if (object.kind == static_cast<int>(core::ObjectKind::WindowsButton)) {
+  if (object.Is(core::ObjectKind::WindowsButton)) {
     controls.keyBtn->hide();
     controls.winBtn->setText(Text(object.caption));
   }

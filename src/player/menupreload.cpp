@@ -15,8 +15,7 @@ core::MenuReadOptions PlayerReadOptions(const core::TZVMenu& menu, bool deferBac
   options.maxObjects = core::kMaxPlayerObjects;
   // The objects are read before the pictures, so their kinds are known here.
   options.defer = [&menu, deferBackground](int object, int state, int frame) {
-    if (object > menu.objectCount ||
-        menu.Object(object).kind == static_cast<std::int32_t>(core::ObjectKind::PlacedImage)) {
+    if (object > menu.objectCount || menu.Object(object).Is(core::ObjectKind::PlacedImage)) {
       return false;
     }
     return deferBackground || object != 0 || frame != 0 ||

@@ -24,12 +24,6 @@ core::PngPicture RenderText(std::string_view rtf, int width, int height, const T
   return richtext::RenderRichTextPng(rtf, width, look.backdrop, look.shadowDepth, height);
 }
 
-bool IsButton(std::int32_t kind) {
-  return kind == static_cast<std::int32_t>(ObjectKind::GraphicalButton) ||
-         kind == static_cast<std::int32_t>(ObjectKind::WindowsButton) ||
-         kind == static_cast<std::int32_t>(ObjectKind::TextButton);
-}
-
 }  // namespace
 
 RerenderCount RerenderMenu(core::TZVMenu& menu) {
@@ -60,7 +54,7 @@ RerenderCount RerenderMenu(core::TZVMenu& menu) {
       case ObjectKind::PlacedImage:
         break;
     }
-    if (IsButton(object.kind)) {
+    if (object.IsButton()) {
       object.accessoryImage = object.accessoryText.empty()
                                   ? core::PngPicture{}
                                   : RenderText(object.accessoryText, area.width, area.height, look);

@@ -136,9 +136,7 @@ std::vector<MissingNeed> FindMissingNeeds(const std::vector<PackedMenu>& menus,
     for (int i = 1; i <= menu.menu->objectCount; ++i) {
       const TZVButton& button = menu.menu->Object(i);
       // Only buttons run commands; pictures, texts and shapes keep theirs unused.
-      if (button.kind > static_cast<std::int32_t>(ObjectKind::TextButton) || button.kind < 0) {
-        continue;
-      }
+      if (!button.IsButton()) continue;
       const std::optional<ButtonNeed> need = CommandNeed(button.command);
       if (!need) continue;
       bool met = false;

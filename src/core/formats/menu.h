@@ -117,6 +117,11 @@ struct TZVButton {
   double lineOpacity = 1.0;
 
   bool Is(ObjectKind k) const { return kind == static_cast<std::int32_t>(k); }
+  // A graphical, Windows or text button: the kinds that run commands.
+  bool IsButton() const {
+    return Is(ObjectKind::GraphicalButton) || Is(ObjectKind::WindowsButton) ||
+           Is(ObjectKind::TextButton);
+  }
   bool operator==(const TZVButton&) const = default;
 };
 
