@@ -197,8 +197,9 @@ bool WriteMenuFile(MenuStream& stream, TZVMenu& menu, const MenuWriteOptions& op
   };
 
   if (!options.snapshot && hooks.showSavingWindow) hooks.showSavingWindow();
-  if (!stream.OpenMenuStream(fileName, folder, options.mode, options.askOverwrite) ||
-      !stream.IsWriting()) {
+  const bool opened = stream.OpenMenuStream(fileName, folder, options.mode, options.askOverwrite);
+  if (options.snapshot) stream.MarkScratch();
+  if (!opened || !stream.IsWriting()) {
     // A declined question leaves no error behind; a file that cannot be made does.
     if (!stream.LastError().empty()) {
       Tell(stream, "The menu file " + path + " could not be created: " + stream.LastError());

@@ -137,6 +137,7 @@ void MenuStream::Discard() {
   }
   tempPath_.clear();
   writing_ = false;
+  scratch_ = false;
   inMemory_ = false;
   memory_.clear();
   pending_.clear();
@@ -217,7 +218,7 @@ bool MenuStream::CloseMenuStream() {
     ok = false;
   };
   if (std::fflush(file_) != 0) fail();
-  if (ok && ::fsync(::fileno(file_)) != 0) fail();
+  if (ok && !scratch_ && ::fsync(::fileno(file_)) != 0) fail();
   if (std::fclose(file_) != 0) fail();
   file_ = nullptr;
   std::error_code ec;
@@ -229,7 +230,7 @@ bool MenuStream::CloseMenuStream() {
       ok = false;
     } else {
       tempPath_.clear();
-      ok = SyncFolder(target_.parent_path(), lastError_);
+      ok = scratch_ || SyncFolder(target_.parent_path(), lastError_);
     }
   } else if (lastError_.empty()) {
     lastError_ = "the file could not be written completely";

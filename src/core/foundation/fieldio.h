@@ -101,6 +101,10 @@ class MenuStream {
   // meet a failure of their own (a source file that cannot be read).
   void AbandonWrite() { writeFailed_ = true; }
 
+  // The file being written is scratch (an undo snapshot): worthless after a crash, so it is put
+  // in place without waiting for the disk. Holds until the stream is closed.
+  void MarkScratch() { scratch_ = true; }
+
   // Permissions of a file made in write mode; executables ask for 0755.
   void SetCreatePermissions(std::filesystem::perms perms) { createPerms_ = perms; }
 
@@ -125,6 +129,7 @@ class MenuStream {
   bool writing_ = false;
   bool loadError_ = false;
   bool writeFailed_ = false;
+  bool scratch_ = false;
   std::int64_t position_ = 0;
   std::int64_t size_ = 0;
   std::filesystem::path target_;
