@@ -37,12 +37,10 @@ void Tell(core::MenuStream& stream, std::string_view text) {
                                    kEditorCaption);
 }
 
-bool AskYes(core::MenuStream& stream, std::string_view text,
-            core::MessageAnswer* answer = nullptr) {
-  const core::MessageAnswer reply = stream.prompter().ShowMessageBox(
-      text, core::MessageKind::Warning, core::MessageButtons::YesNoCancel, kEditorCaption);
-  if (answer != nullptr) *answer = reply;
-  return reply == core::MessageAnswer::Yes;
+core::MessageAnswer AskWarning(core::MenuStream& stream, std::string_view text,
+                               core::MessageButtons buttons) {
+  return stream.prompter().ShowMessageBox(text, core::MessageKind::Warning, buttons,
+                                          kEditorCaption);
 }
 
 // Temporary files of saves that were killed, beside the menu (and beside the file a link names,
@@ -277,14 +275,18 @@ bool ReloadMenuFile(DocumentSlot& slot, core::MenuStream& stream, const Document
 SaveResult SaveMenu(DocumentSlot& slot, core::MenuStream& stream, const DocumentHooks& hooks) {
   if (!IsMenuFileName(slot.fileName)) return SaveResult::NeedsName;
   if (slot.objectsDropped > 0) {
-    core::MessageAnswer answer = core::MessageAnswer::Cancel;
-    if (!AskYes(stream, ObjectsDroppedSaveQuestion(slot.fileObjectCount, slot.objectsDropped),
-                &answer)) {
+    const core::MessageAnswer answer =
+        AskWarning(stream, ObjectsDroppedSaveQuestion(slot.fileObjectCount, slot.objectsDropped),
+                   core::MessageButtons::YesNoCancel);
+    if (answer != core::MessageAnswer::Yes) {
       return answer == core::MessageAnswer::No ? SaveResult::NeedsName : SaveResult::Cancelled;
     }
   }
   // Another editor's save since this copy was read would be lost without a word.
-  if (ChangedOnDisk(slot) && !AskYes(stream, kChangedOnDiskQuestion)) return SaveResult::Cancelled;
+  if (ChangedOnDisk(slot) && AskWarning(stream, kChangedOnDiskQuestion,
+                                        core::MessageButtons::YesNo) != core::MessageAnswer::Yes) {
+    return SaveResult::Cancelled;
+  }
   return WriteSlot(slot, stream, hooks);
 }
 

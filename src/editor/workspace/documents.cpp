@@ -296,13 +296,17 @@ void TMDIForm1Cls::OfferReloads() {
     ActivateSlotPage(number);
     ShowPage();
     if (Ask(ReloadChangedQuestion(slot->Path()), core::MessageKind::Confirmation,
-            core::MessageButtons::YesNoCancel) != core::MessageAnswer::Yes) {
+            core::MessageButtons::YesNo) != core::MessageAnswer::Yes) {
       slot->reloadDeclined = now;
       continue;
     }
     SwitchTabOrderOff();
     canvasEditor_->ClearSelection(false, true);
-    if (!ReloadMenuFile(*slot, state_->stream, Hooks())) continue;
+    // The reader's messages name the file, as when it was opened.
+    state_->openingMessages.Begin(slot->Path(), {});
+    const bool reloaded = ReloadMenuFile(*slot, state_->stream, Hooks());
+    state_->openingMessages.Finish();
+    if (!reloaded) continue;
     // The snapshots belong to the menu as it was before.
     state_->undo.DeleteUndoFiles(*slot);
     if (MenuCanvas* canvas = CanvasOf(number)) {

@@ -222,6 +222,7 @@ TEST_F(FileHazardsTest, SavingOverAnotherEditorsSaveAsksFirst) {
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_EQ(prompter.shown[0].text, kChangedOnDiskQuestion);
     EXPECT_EQ(prompter.shown[0].kind, core::MessageKind::Warning);
+    EXPECT_EQ(prompter.shown[0].buttons, core::MessageButtons::YesNo);
     EXPECT_EQ(b->modified, !replace);
     EXPECT_EQ(readTitle(), replace ? "B again" : "A");
   }
