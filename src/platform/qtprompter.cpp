@@ -54,6 +54,8 @@ core::MessageAnswer QtPrompter::ShowMessageBox(std::string_view text, core::Mess
   box.setTextFormat(Qt::PlainText);
   if (buttons == core::MessageButtons::Ok) {
     box.setStandardButtons(QMessageBox::Ok);
+  } else if (buttons == core::MessageButtons::YesNo) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
   } else {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   }
@@ -67,6 +69,7 @@ core::MessageAnswer QtPrompter::ShowMessageBox(std::string_view text, core::Mess
       return core::MessageAnswer::Ok;
     default:
       // Closing the box (Escape, the window's close button) counts as its escape button.
+      if (buttons == core::MessageButtons::YesNo) return core::MessageAnswer::No;
       return buttons == core::MessageButtons::Ok ? core::MessageAnswer::Ok
                                                  : core::MessageAnswer::Cancel;
   }

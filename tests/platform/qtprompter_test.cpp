@@ -95,6 +95,8 @@ TEST_P(MessageBoxCases, ShowsTheKindAndButtonsAndReturnsThePressedOne) {
   EXPECT_EQ(seen.text, QStringLiteral("Overwrite?"));
   if (c.buttons == MessageButtons::Ok) {
     EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  } else if (c.buttons == MessageButtons::YesNo) {
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
   } else {
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   }
@@ -117,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"WarningCancel", MessageKind::Warning, MessageButtons::YesNoCancel,
                 QMessageBox::Cancel, QMessageBox::Warning, MessageAnswer::Cancel},
         BoxCase{"ConfirmationClosed", MessageKind::Confirmation, MessageButtons::YesNoCancel,
-                QMessageBox::NoButton, QMessageBox::Question, MessageAnswer::Cancel}),
+                QMessageBox::NoButton, QMessageBox::Question, MessageAnswer::Cancel},
+        BoxCase{"YesNoYes", MessageKind::Warning, MessageButtons::YesNo, QMessageBox::Yes,
+                QMessageBox::Warning, MessageAnswer::Yes},
+        BoxCase{"YesNoClosed", MessageKind::Warning, MessageButtons::YesNo, QMessageBox::NoButton,
+                QMessageBox::Warning, MessageAnswer::No}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(QtPrompter, EmptyCaptionShowsTheProgramsOwnAndCarriageReturnsBreakLines) {

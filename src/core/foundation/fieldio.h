@@ -67,6 +67,7 @@ class MenuStream {
   void ClearLoadError() { loadError_ = false; }
   // Why the last open or close failed, for the caller's message (empty when it did not).
   const std::string& LastError() const { return lastError_; }
+  void ClearLastError() { lastError_.clear(); }
 
   // Typed fields. Tags 1 to 4; any other tag writes the tag byte alone.
   void WriteField(int tag, std::int32_t value, std::string_view text = {});

@@ -8,7 +8,8 @@
 namespace corvale::core {
 
 enum class MessageKind { Warning, Error, Information, Confirmation };
-enum class MessageButtons { Ok, YesNoCancel };
+// YesNo: a question without a way to back out; closing the box answers No.
+enum class MessageButtons { Ok, YesNoCancel, YesNo };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 class Prompter {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,19 @@ inline constexpr core::Point kNewDateLabelPos{95, 200};
 // Special values of selectedObject besides 1..200.
 inline constexpr int kNothingSelected = -1;
 
+// What identifies the version of a menu file on disk: a save by anyone (the writer renames a
+// fresh file over the old one) changes at least one of these. A change of permissions does too,
+// so a changed stamp is confirmed by the file's bytes.
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // One open (or closed) menu and the editor's state around it.
 struct DocumentSlot {
   int number = 0;  // 1..100: tab tag, the three digits in control and undo-file names
@@ -45,6 +59,15 @@ struct DocumentSlot {
   // A frame may have changed since the last snapshot (undo writes its redo file with the
   // frames then).
   bool picturesChanged = false;
+  // Objects of the file beyond the editor's 200 that were not opened; saving over the file
+  // would lose them.
+  int objectsDropped = 0;
+  int fileObjectCount = 0;
+  // The menu file as it was when read or last saved; another program's save changes it.
+  FileStamp diskStamp;
+  std::uint64_t diskContent = 0;  // hash of its bytes
+  // A changed file the author chose not to reload: not offered again until it changes again.
+  FileStamp reloadDeclined;
 
   std::string Path() const { return folder + fileName; }
 };

@@ -1,7 +1,10 @@
 #include "editor/document/menufiles.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -34,6 +37,23 @@ void Tell(core::MenuStream& stream, std::string_view text) {
                                    kEditorCaption);
 }
 
+core::MessageAnswer AskWarning(core::MenuStream& stream, std::string_view text,
+                               core::MessageButtons buttons) {
+  return stream.prompter().ShowMessageBox(text, core::MessageKind::Warning, buttons,
+                                          kEditorCaption);
+}
+
+// Temporary files of saves that were killed, beside the menu (and beside the file a link names,
+// where the writer puts them).
+void RemoveLeftoverSaveFiles(const std::string& path) {
+  core::RemoveStaleSaveFiles(path);
+  std::error_code ec;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
+    const std::filesystem::path target = std::filesystem::canonical(path, ec);
+    if (!ec) core::RemoveStaleSaveFiles(target);
+  }
+}
+
 // Writes the slot to folder + fileName in normal mode.
 SaveResult WriteSlot(DocumentSlot& slot, core::MenuStream& stream, const DocumentHooks& hooks) {
   core::MenuWriterHooks writer;
@@ -49,15 +69,78 @@ SaveResult WriteSlot(DocumentSlot& slot, core::MenuStream& stream, const Documen
     slot.modified = false;
     slot.savedBefore = true;
   };
+  stream.ClearLastError();
   if (core::WriteMenuFile(stream, slot.menu, core::MenuWriteOptions{}, slot.folder, slot.fileName,
                           writer)) {
+    // The file now holds every object the editor has, in the version just written.
+    slot.objectsDropped = 0;
+    slot.fileObjectCount = slot.menu.objectCount;
+    slot.diskStamp = ReadFileStamp(slot.Path());
+    slot.diskContent = HashFileContent(slot.Path());
+    slot.reloadDeclined = {};
     return SaveResult::Saved;
   }
-  Tell(stream, kSaveProblemMessage);
+  // The system's reason (a full disk, no permission) goes with the message.
+  const std::string cause = stream.LastError();
+  Tell(stream, cause.empty() ? std::string(kSaveProblemMessage)
+                             : std::string(kSaveProblemMessage) + "\r\r" + cause);
   return SaveResult::Failed;
 }
 
 }  // namespace
+
+std::string ObjectsDroppedMessage(int fileObjects, int dropped) {
+  return "The menu file holds " + std::to_string(fileObjects) + " objects, but the editor can " +
+         "work with " + std::to_string(core::kMaxEditorObjects) + " at most. The last " +
+         std::to_string(dropped) + " objects were not opened.";
+}
+
+std::string ObjectsDroppedSaveQuestion(int fileObjects, int dropped) {
+  return "This menu was opened without the last " + std::to_string(dropped) + " of the " +
+         std::to_string(fileObjects) + " objects in its file. Saving it under its own name " +
+         "loses them.\r\rReplace the file anyway? Choose No to save the menu under another name.";
+}
+
+std::string ReloadChangedQuestion(std::string_view path) {
+  return "The menu file " + std::string(path) +
+         " was changed outside the editor. You have not changed this menu since it was opened." +
+         "\r\rDo you want to reload it from the file?";
+}
+
+FileStamp ReadFileStamp(const std::string& path) {
+  struct stat info {};
+  FileStamp stamp;
+  if (::stat(path.c_str(), &info) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = static_cast<std::uint64_t>(info.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+  stamp.size = static_cast<std::int64_t>(info.st_size);
+  stamp.modifiedNs =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  stamp.changedNs =
+      static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+  return stamp;
+}
+
+std::uint64_t HashFileContent(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return 0;
+  // FNV-1a: enough to tell one save of a menu from another.
+  std::uint64_t hash = 14695981039346656037ull;
+  std::vector<unsigned char> block(std::size_t{1} << 16);
+  for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file)) > 0;) {
+    for (std::size_t i = 0; i < got; ++i) hash = (hash ^ block[i]) * 1099511628211ull;
+  }
+  std::fclose(file);
+  return hash;
+}
+
+bool ChangedOnDisk(const DocumentSlot& slot) {
+  if (!slot.savedBefore || !slot.diskStamp.exists) return false;
+  const FileStamp now = ReadFileStamp(slot.Path());
+  if (!now.exists || now == slot.diskStamp) return false;
+  return HashFileContent(slot.Path()) != slot.diskContent;
+}
 
 std::string MenuNotFoundMessage(std::string_view name) {
   return "The menu \"" + std::string(name) + "\" could no be found.";
@@ -114,6 +197,10 @@ DocumentSlot* OpenMenuFile(DocumentTable& table, std::string_view folder, std::s
     return nullptr;
   }
   const std::string base = WithSlash(folder);
+  RemoveLeftoverSaveFiles(base + std::string(name));
+  // Taken before reading: a change made while the file is read shows as a change later.
+  const FileStamp stamp = ReadFileStamp(base + std::string(name));
+  const std::uint64_t content = HashFileContent(base + std::string(name));
   // The reader hands out the slot once the head is good; the menu moves into it when read.
   core::TZVMenu menu;
   DocumentSlot* slot = nullptr;
@@ -128,7 +215,8 @@ DocumentSlot* OpenMenuFile(DocumentTable& table, std::string_view folder, std::s
   };
   reader.renderShape = hooks.renderShape;
   reader.renderConverted = hooks.renderConverted;
-  const bool read = core::ReadMenuFile(stream, menu, name, base, false, reader);
+  core::MenuReadReport report;
+  const bool read = core::ReadMenuFile(stream, menu, name, base, false, reader, &report);
   if (slot == nullptr) return nullptr;
   if (!read) {
     table.CloseSlot(slot->number);
@@ -140,12 +228,65 @@ DocumentSlot* OpenMenuFile(DocumentTable& table, std::string_view folder, std::s
   slot->modified = false;
   slot->undoCount = 0;
   slot->redoCount = 0;
+  slot->diskStamp = stamp;
+  slot->diskContent = content;
+  slot->objectsDropped = report.objectsDropped;
+  slot->fileObjectCount = report.header.objectCount;
+  if (report.objectsDropped > 0) {
+    stream.prompter().ShowMessageBox(
+        ObjectsDroppedMessage(report.header.objectCount, report.objectsDropped),
+        core::MessageKind::Warning, core::MessageButtons::Ok, kEditorCaption);
+  }
   if (hooks.captionChanged) hooks.captionChanged(*slot);
   return slot;
 }
 
+bool ReloadMenuFile(DocumentSlot& slot, core::MenuStream& stream, const DocumentHooks& hooks) {
+  const std::string path = slot.Path();
+  RemoveLeftoverSaveFiles(path);
+  const FileStamp stamp = ReadFileStamp(path);
+  const std::uint64_t content = HashFileContent(path);
+  core::TZVMenu menu;
+  core::MenuReaderHooks reader;
+  reader.renderShape = hooks.renderShape;
+  reader.renderConverted = hooks.renderConverted;
+  core::MenuReadReport report;
+  if (!core::ReadMenuFile(stream, menu, slot.fileName, slot.folder, false, reader, &report)) {
+    return false;
+  }
+  slot.menu = std::move(menu);
+  slot.tabCaption = SavedMenuCaption(slot.fileName, slot.menu.title);
+  slot.modified = false;
+  slot.selectedObject = kNothingSelected;
+  slot.diskStamp = stamp;
+  slot.diskContent = content;
+  slot.reloadDeclined = {};
+  slot.objectsDropped = report.objectsDropped;
+  slot.fileObjectCount = report.header.objectCount;
+  if (report.objectsDropped > 0) {
+    stream.prompter().ShowMessageBox(
+        ObjectsDroppedMessage(report.header.objectCount, report.objectsDropped),
+        core::MessageKind::Warning, core::MessageButtons::Ok, kEditorCaption);
+  }
+  if (hooks.captionChanged) hooks.captionChanged(slot);
+  return true;
+}
+
 SaveResult SaveMenu(DocumentSlot& slot, core::MenuStream& stream, const DocumentHooks& hooks) {
   if (!IsMenuFileName(slot.fileName)) return SaveResult::NeedsName;
+  if (slot.objectsDropped > 0) {
+    const core::MessageAnswer answer =
+        AskWarning(stream, ObjectsDroppedSaveQuestion(slot.fileObjectCount, slot.objectsDropped),
+                   core::MessageButtons::YesNoCancel);
+    if (answer != core::MessageAnswer::Yes) {
+      return answer == core::MessageAnswer::No ? SaveResult::NeedsName : SaveResult::Cancelled;
+    }
+  }
+  // Another editor's save since this copy was read would be lost without a word.
+  if (ChangedOnDisk(slot) && AskWarning(stream, kChangedOnDiskQuestion,
+                                        core::MessageButtons::YesNo) != core::MessageAnswer::Yes) {
+    return SaveResult::Cancelled;
+  }
   return WriteSlot(slot, stream, hooks);
 }
 

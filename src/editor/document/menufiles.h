@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,23 @@ inline constexpr const char* kListedMenuMissingMessage =
 inline constexpr const char* kSaveChangesQuestion = "Do you want to save the changes you made to ";
 inline constexpr const char* kLoadingMenu = "Loading Menu...";
 inline constexpr const char* kSettingsLoaded = "Settings Loaded.";
+inline constexpr const char* kChangedOnDiskQuestion =
+    "The menu file was changed outside the editor since you opened it. Replace it?";
+
+// Opening a file with more objects than the editor admits: how many were left out.
+std::string ObjectsDroppedMessage(int fileObjects, int dropped);
+// Save Menu on such a menu: Yes replaces the file all the same, No goes to Save As.
+std::string ObjectsDroppedSaveQuestion(int fileObjects, int dropped);
+// Offered when the editor comes to the front and an unmodified menu's file has changed.
+std::string ReloadChangedQuestion(std::string_view path);
+
+// The file's stamp now (exists false when it cannot be looked at).
+FileStamp ReadFileStamp(const std::string& path);
+// A hash of the file's bytes (0 when it cannot be read).
+std::uint64_t HashFileContent(const std::string& path);
+// True when the slot's menu file exists and its bytes are no longer those the editor read or
+// saved.
+bool ChangedOnDisk(const DocumentSlot& slot);
 
 // "The menu \"name\" could no be found."
 std::string MenuNotFoundMessage(std::string_view name);
@@ -85,7 +103,14 @@ enum class SaveResult {
   Cancelled,  // Save As dialog cancelled: nothing happened
 };
 
-// Save Menu: writes folder + fileName when IsMenuFileName(fileName), else NeedsName.
+// Reads the slot's menu file again into the same slot (an unmodified menu changed by another
+// program). False when it could not be read: the slot keeps the menu it had.
+bool ReloadMenuFile(DocumentSlot& slot, core::MenuStream& stream, const DocumentHooks& hooks = {});
+
+// Save Menu: writes folder + fileName when IsMenuFileName(fileName), else NeedsName. A menu
+// opened without some of its file's objects asks first (No: NeedsName, so Save As follows); a
+// file changed by another program since it was read is replaced only after kChangedOnDiskQuestion
+// (No: Cancelled, the slot stays modified).
 SaveResult SaveMenu(DocumentSlot& slot, core::MenuStream& stream, const DocumentHooks& hooks = {});
 // Save Menu As with the full name chosen in the dialog: renames the slot (SaveAsFileName) and
 // writes it. The new folder is slot.folder (the caller's menuFolder and menu list follow it).

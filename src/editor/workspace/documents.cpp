@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTabWidget>
+#include <QTimer>
 #include <filesystem>
 
 #include "editor/canvas/menucanvas.h"
@@ -274,6 +275,47 @@ void TMDIForm1Cls::CloseSlot() {
   state_->documents.CloseSlot(number);
   env_.pumpMessages();
   ShowPage();
+}
+
+void TMDIForm1Cls::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Asked once the activation has settled, not from inside it.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !state_->offeringReloads) {
+    QTimer::singleShot(0, this, &TMDIForm1Cls::OfferReloads);
+  }
+}
+
+void TMDIForm1Cls::OfferReloads() {
+  if (!state_->startupDone || state_->offeringReloads) return;
+  state_->offeringReloads = true;
+  for (int number : state_->documents.OpenSlotNumbers()) {
+    DocumentSlot* slot = state_->documents.OpenSlot(number);
+    if (slot == nullptr || slot->modified || !ChangedOnDisk(*slot)) continue;
+    const FileStamp now = ReadFileStamp(slot->Path());
+    if (now == slot->reloadDeclined) continue;
+    ActivateSlotPage(number);
+    ShowPage();
+    if (Ask(ReloadChangedQuestion(slot->Path()), core::MessageKind::Confirmation,
+            core::MessageButtons::YesNo) != core::MessageAnswer::Yes) {
+      slot->reloadDeclined = now;
+      continue;
+    }
+    SwitchTabOrderOff();
+    canvasEditor_->ClearSelection(false, true);
+    // The reader's messages name the file, as when it was opened.
+    state_->openingMessages.Begin(slot->Path(), {});
+    const bool reloaded = ReloadMenuFile(*slot, state_->stream, Hooks());
+    state_->openingMessages.Finish();
+    if (!reloaded) continue;
+    // The snapshots belong to the menu as it was before.
+    state_->undo.DeleteUndoFiles(*slot);
+    if (MenuCanvas* canvas = CanvasOf(number)) {
+      canvas->ShowMenu();
+      PageControl1->setTabText(PageControl1->indexOf(canvas), Caption(slot->tabCaption));
+    }
+    ShowPage();
+  }
+  state_->offeringReloads = false;
 }
 
 void TMDIForm1Cls::ShowPage() {

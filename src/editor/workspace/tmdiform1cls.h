@@ -83,6 +83,9 @@ class TMDIForm1Cls : public QMainWindow {
   void ToggleToolbar(int bar);  // 0 Standard, 1 Formatting, 2 Object
   void OpenHelpTopic(const std::string& topic);
   void ShowHoverCommand(int object);
+  // When the window comes back to the front: each unmodified menu whose file another program
+  // changed is offered for reloading into its page.
+  void OfferReloads();
 
   int currentSlot() const;
   int slotsUsed() const;
@@ -100,6 +103,7 @@ class TMDIForm1Cls : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   // No pop-up of tool bars to hide: the View menu does that.
   QMenu* createPopupMenu() override { return nullptr; }
 

@@ -45,6 +45,7 @@ struct WorkspaceState {
   bool startupDone = false;
   bool closingSlot = false;  // page changes while a page is freed are handled afterwards
   bool exitConfirmed = false;
+  bool offeringReloads = false;  // the questions themselves move the focus away and back
   std::array<std::string, kMenuListItems> menuListPaths;
   int shownHoverObject = -1;  // the button whose command the status bar shows
 };

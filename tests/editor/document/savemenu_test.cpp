@@ -161,7 +161,7 @@ TEST_F(SaveMenuTest, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(SaveMenuAs(fresh, folder.Folder() + "plain/x.mnu", stream), SaveResult::Failed);
   EXPECT_TRUE(fresh.modified);
   EXPECT_FALSE(fresh.savedBefore);
-  EXPECT_EQ(prompter.shown.back().text, kSaveProblemMessage);
+  EXPECT_EQ(prompter.shown.back().text.rfind(kSaveProblemMessage, 0), 0u);
 }
 
 // Close Menu's question: Yes saves (Save As for a new menu), No closes, Cancel keeps it open.
