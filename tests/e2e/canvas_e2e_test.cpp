@@ -25,21 +25,7 @@ constexpr int kBackgroundWidth = 240;
 constexpr int kBackgroundHeight = 160;
 
 core::Bitmap NoisyBackground() {
-  core::Bitmap picture(kBackgroundWidth, kBackgroundHeight);
-  std::uint32_t state = 2024;
-  for (auto& pixel : picture.pixels) {
-    state = state * 1103515245u + 12345u;
-    pixel = (state >> 8) & 0xFFFFFFu;
-  }
-  return picture;
-}
-
-core::Bitmap Cut(const core::Bitmap& from, int left, int top, int width, int height) {
-  core::Bitmap piece(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) piece.At(x, y) = from.At(left + x, top + y);
-  }
-  return piece;
+  return menus::NoisyPicture(kBackgroundWidth, kBackgroundHeight, 2024);
 }
 
 // Three buttons, a button cut out of the background at (37, 52) standing elsewhere, an exit
@@ -59,7 +45,7 @@ core::TZVMenu EditMenu() {
     object = menus::MakeObject(core::ObjectKind::GraphicalButton, n);
     object.frames.Clear();
     object.frames.Set(core::ImageState::Up, 0,
-                      n == 4 ? Cut(background, 37, 52, 40, 20)
+                      n == 4 ? menus::CutPicture(background, 37, 52, 40, 20)
                              : menus::GradientPicture(40, 20, 11u * static_cast<unsigned>(n)));
     object.left = places[n - 1].left;
     object.top = places[n - 1].top;

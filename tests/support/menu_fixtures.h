@@ -68,6 +68,25 @@ inline core::Bitmap SolidPicture(int width, int height, std::uint32_t pixel) {
   return core::Bitmap(width, height, pixel);
 }
 
+// A picture with no two places alike, so that a piece cut out of it fits only where it was cut.
+inline core::Bitmap NoisyPicture(int width, int height, std::uint32_t seed) {
+  core::Bitmap picture(width, height);
+  for (auto& pixel : picture.pixels) {
+    seed = seed * 1103515245u + 12345u;
+    pixel = (seed >> 8) & 0xFFFFFFu;
+  }
+  return picture;
+}
+
+// The width x height piece of a picture at (left, top).
+inline core::Bitmap CutPicture(const core::Bitmap& from, int left, int top, int width, int height) {
+  core::Bitmap piece(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) piece.At(x, y) = from.At(left + x, top + y);
+  }
+  return piece;
+}
+
 // The pixel value that palette index paletteIndex makes see-through.
 inline std::uint32_t SeeThroughPixel(int paletteIndex) {
   return core::SwapRedBlue(core::QBColor(paletteIndex));

@@ -28,11 +28,7 @@ TBmpArray Grid(const Bitmap& picture) {
 }
 
 Bitmap Cut(const Bitmap& picture, int left, int top, int width, int height) {
-  Bitmap part(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) part.At(x, y) = picture.At(left + x, top + y);
-  }
-  return part;
+  return corvale::testing::menus::CutPicture(picture, left, top, width, height);
 }
 
 void Paste(Bitmap& picture, const Bitmap& part, int left, int top) {

@@ -20,21 +20,7 @@ using editor::MenuCanvas;
 // A background with no two places alike, so that a button cut out of it fits only where it
 // was cut.
 core::Bitmap NoisyBackground(int width, int height) {
-  core::Bitmap picture(width, height);
-  std::uint32_t state = 12345;
-  for (auto& pixel : picture.pixels) {
-    state = state * 1103515245u + 12345u;
-    pixel = (state >> 8) & 0xFFFFFFu;
-  }
-  return picture;
-}
-
-core::Bitmap Cut(const core::Bitmap& from, int left, int top, int width, int height) {
-  core::Bitmap piece(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) piece.At(x, y) = from.At(left + x, top + y);
-  }
-  return piece;
+  return menus::NoisyPicture(width, height, 12345);
 }
 
 class EditingTest : public WorkspaceTest {
@@ -145,7 +131,7 @@ TEST_F(EditingTest, EveryClickIsAnUndoLevelAndUndoRedoWalkTheMoves) {
   Trigger("mnuUndo");
   Trigger("mnuUndo");
   EXPECT_EQ(slot.menu, asOpened);  // the pictures stayed as they were
-  Trigger("mnuUndo");            // nothing left: nothing happens
+  Trigger("mnuUndo");              // nothing left: nothing happens
   EXPECT_EQ(slot.menu, asOpened);
   Trigger("mnuRedo");
   Trigger("mnuRedo");
@@ -398,7 +384,8 @@ TEST_F(EditingTest, AutoSeekPutsAButtonWhereItWasCutFrom) {
   WriteCanvasMenu("seek.mnu", 2);
   editor::DocumentSlot& slot = Open("seek.mnu");
   const core::Bitmap& background = *slot.menu.Background();
-  slot.menu.Object(2).frames.Set(core::ImageState::Up, 0, Cut(background, 37, 52, 40, 20));
+  slot.menu.Object(2).frames.Set(core::ImageState::Up, 0,
+                                 menus::CutPicture(background, 37, 52, 40, 20));
   Canvas().ShowMenu();
   prompter.shown.clear();
   Trigger("AutoSeekPosition1");
