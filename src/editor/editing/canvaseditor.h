@@ -17,6 +17,7 @@
 #include "editor/document/menuedit.h"
 #include "editor/document/objectedits.h"
 #include "editor/editing/objectclipboard.h"
+#include "editor/editing/propertiesdialogs.h"
 
 class QMouseEvent;
 class QKeyEvent;
@@ -72,6 +73,9 @@ struct EditingHooks {
   // A right click on the background opens the menu's properties.
   std::function<void()> menuProperties;
   std::function<QWidget*()> window;
+  // The editor-wide colour values and settings the properties dialogs read.
+  std::function<ColourValues*()> colours;
+  std::function<EditorSettings*()> settings;
 };
 
 // Snapping and placement settings as the main window holds them.
@@ -175,6 +179,7 @@ class CanvasEditor : public QObject {
   void InsertPlaced(core::ObjectKind kind);
   // The new object's properties dialog; false when it was cancelled and the object was taken
   // out again.
+  PropertiesContext DialogContext(const DocumentSlot& slot) const;
   bool ConfirmNewObject(int object, bool buttonDialog);
   void RemoveNewObject(int object);
   void Reorder(std::optional<int> (*command)(core::TZVMenu&, int));

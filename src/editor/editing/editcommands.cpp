@@ -94,17 +94,28 @@ void CanvasEditor::InsertPlaced(ObjectKind kind) {
   SelectObject(n);
 }
 
+PropertiesContext CanvasEditor::DialogContext(const DocumentSlot& slot) const {
+  PropertiesContext context;
+  context.parent = hooks_.window ? hooks_.window() : nullptr;
+  context.menu = &slot.menu;
+  if (slot.savedBefore) context.menuFolder = slot.folder;
+  context.colours = hooks_.colours ? hooks_.colours() : nullptr;
+  context.settings = hooks_.settings ? hooks_.settings() : nullptr;
+  context.tell = [this](const std::string& text) { Inform(hooks_, text); };
+  context.showTip = hooks_.showTip;
+  return context;
+}
+
 bool CanvasEditor::ConfirmNewObject(int n, bool buttonDialog) {
   DocumentSlot& slot = *Slot();
-  const Tell tell = [this](const std::string& text) { Inform(hooks_, text); };
-  QWidget* parent = hooks_.window ? hooks_.window() : nullptr;
+  const PropertiesContext context = DialogContext(slot);
   std::optional<core::TZVButton> confirmed;
   if (buttonDialog) {
     // Object Properties leaves a level with the new object before its dialog opens.
     edit_.BeginGesture(slot, Snapshot::WithImages);
-    confirmed = RunButtonProperties(parent, slot.menu.Object(n), true, tell);
+    confirmed = RunButtonProperties(context, slot.menu.Object(n), true);
   } else {
-    confirmed = RunObjectProperties(parent, slot.menu.Object(n), true, tell);
+    confirmed = RunObjectProperties(context, slot.menu.Object(n), true);
   }
   if (!confirmed) {
     RemoveNewObject(n);
@@ -133,12 +144,11 @@ void CanvasEditor::ObjectProperties() {
     Inform(hooks_, clock ? kNoObjectClockSelected : kNoObjectSelected);
     return;
   }
-  const Tell tell = [this](const std::string& text) { Inform(hooks_, text); };
-  QWidget* parent = hooks_.window ? hooks_.window() : nullptr;
+  const PropertiesContext context = DialogContext(*slot);
   const core::TZVButton& object = slot->menu.Object(n);
   const std::optional<core::TZVButton> confirmed =
-      IsButtonKind(object) ? RunButtonProperties(parent, object, false, tell)
-                           : RunObjectProperties(parent, object, false, tell);
+      IsButtonKind(object) ? RunButtonProperties(context, object, false)
+                           : RunObjectProperties(context, object, false);
   if (confirmed) {
     edit_.Change(*slot, Snapshot::WithImages,
                  [&](core::TZVMenu& menu) { menu.Object(n) = *confirmed; },

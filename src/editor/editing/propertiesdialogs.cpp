@@ -2,17 +2,17 @@
 
 namespace corvale::editor {
 
-std::optional<core::TZVButton> RunButtonProperties(QWidget*, const core::TZVButton& object,
-                                                   bool inserting, const Tell& tell) {
+std::optional<core::TZVButton> RunButtonProperties(const PropertiesContext& context,
+                                                   const core::TZVButton& object, bool inserting) {
   if (inserting) return object;
-  if (tell) tell(kPropertiesNotAvailable);
+  if (context.tell) context.tell(kPropertiesNotAvailable);
   return std::nullopt;
 }
 
-std::optional<core::TZVButton> RunObjectProperties(QWidget*, const core::TZVButton& object,
-                                                   bool inserting, const Tell& tell) {
+std::optional<core::TZVButton> RunObjectProperties(const PropertiesContext& context,
+                                                   const core::TZVButton& object, bool inserting) {
   if (inserting) return object;
-  if (tell) tell(kPropertiesNotAvailable);
+  if (context.tell) context.tell(kPropertiesNotAvailable);
   return std::nullopt;
 }
 

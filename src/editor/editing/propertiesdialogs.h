@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,21 +9,35 @@
 
 class QWidget;
 
-// The two properties dialogs as the editing commands call them: the object as it stands goes
-// in, the confirmed object comes out, nothing when the author cancels.
+// The properties dialogs as the editing commands call them: the object as it stands goes in,
+// the confirmed object comes out, nothing when the author cancels.
 namespace corvale::editor {
+
+struct ColourValues;
+struct EditorSettings;
 
 // How a dialog tells the author something (an information box).
 using Tell = std::function<void(const std::string& text)>;
+
+// What a properties dialog may read around the object it edits.
+struct PropertiesContext {
+  QWidget* parent = nullptr;
+  const core::TZVMenu* menu = nullptr;  // the menu the object is on
+  std::filesystem::path menuFolder;     // the menu file's folder; empty before the first save
+  ColourValues* colours = nullptr;      // the editor-wide colour values
+  EditorSettings* settings = nullptr;   // tips, last image folder
+  Tell tell;
+  std::function<void(int tip)> showTip;
+};
 
 inline constexpr const char* kPropertiesNotAvailable =
     "The object properties dialog is not available yet in this version.";
 
 // Buttons (graphical, Windows, text). A new object (inserting) is confirmed as it is.
-std::optional<core::TZVButton> RunButtonProperties(QWidget* parent, const core::TZVButton& object,
-                                                   bool inserting, const Tell& tell);
+std::optional<core::TZVButton> RunButtonProperties(const PropertiesContext& context,
+                                                   const core::TZVButton& object, bool inserting);
 // Placed images, texts and shapes. A new object (inserting) is confirmed as it is.
-std::optional<core::TZVButton> RunObjectProperties(QWidget* parent, const core::TZVButton& object,
-                                                   bool inserting, const Tell& tell);
+std::optional<core::TZVButton> RunObjectProperties(const PropertiesContext& context,
+                                                   const core::TZVButton& object, bool inserting);
 
 }  // namespace corvale::editor

@@ -44,6 +44,8 @@ void TMDIForm1Cls::BuildEditing() {
   };
   hooks.menuProperties = [this] { Command("mnuMenuProps")->trigger(); };
   hooks.window = [this] { return static_cast<QWidget*>(this); };
+  hooks.colours = [this] { return &state_->colours; };
+  hooks.settings = [this] { return &state_->settings; };
   canvasEditor_ = new CanvasEditor(std::move(hooks), state_->edit, this);
   canvasEditor_->SetSettings([this] {
     return EditingSettings{state_->settings.snapToGrid, GridStep(state_->settings.gridSize),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/foundation/fieldio.h"
+#include "editor/dialogs/colours/colourvalues.h"
 #include "editor/document/documentslot.h"
 #include "editor/document/menuedit.h"
 #include "editor/document/menufiles.h"
@@ -35,6 +36,7 @@ struct WorkspaceState {
   UndoStore undo;
   MenuEdit edit;  // every change of an open menu goes through it
   EditorSettings settings;
+  ColourValues colours;  // shared by the colour drop-downs and the dialogs that open them
   std::map<int, MenuCanvas*> canvases;  // by slot number, while the slot is open
 
   int currentSlot = -1;  // -1 before the first menu, 0 when no page is left
