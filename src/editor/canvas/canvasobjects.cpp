@@ -85,6 +85,41 @@ void MenuCanvas::RemoveObjectControls(int object) {
   if (hoverObject_ == object) ShowAccessoryContent(0);
 }
 
+MenuCanvas::ShownObject MenuCanvas::ShownOf(const core::TZVButton& record) {
+  ShownObject shown;
+  shown.valid = true;
+  shown.left = record.left;
+  shown.top = record.top;
+  shown.width = record.width;
+  shown.height = record.height;
+  shown.kind = record.kind;
+  switch (static_cast<ObjectKind>(record.kind)) {
+    case ObjectKind::WindowsButton:
+      shown.caption = record.caption;
+      break;
+    case ObjectKind::TextButton:
+    case ObjectKind::PlacedText:
+    case ObjectKind::PlacedShape:
+      shown.objectImage = record.objectImage;
+      break;
+    default:
+      break;
+  }
+  return shown;
+}
+
+bool MenuCanvas::ShowsRecord(int object) const {
+  if (!ValidObject(object) || !ModelHas(object)) return false;
+  const ObjectControls& controls = objects_[static_cast<std::size_t>(object)];
+  if (!controls.shown.valid || controls.imgBtn == nullptr) return false;
+  const core::TZVButton& record = menu_.Object(object);
+  // A frame other than the one ShowObject puts up is a mark that showing takes back.
+  const bool frameShown =
+      !(record.Is(ObjectKind::GraphicalButton) && controls.imgBtn->Tag() != 0) &&
+      !(record.Is(ObjectKind::PlacedImage) && controls.imgBtn->Tag() != 1);
+  return frameShown && controls.shown == ShownOf(record);
+}
+
 void MenuCanvas::ShowObject(int object) {
   if (!ValidObject(object)) return;
   ObjectControls& controls = objects_[static_cast<std::size_t>(object)];
@@ -92,6 +127,7 @@ void MenuCanvas::ShowObject(int object) {
   if (!ModelHas(object)) {
     controls.winBtn->hide();
     controls.imgBtn->hide();
+    controls.shown = {};
     return;
   }
   const core::TZVButton& record = menu_.Object(object);
@@ -133,6 +169,7 @@ void MenuCanvas::ShowObject(int object) {
   const bool windowsButton = record.Is(ObjectKind::WindowsButton);
   controls.winBtn->setVisible(windowsButton);
   controls.imgBtn->setVisible(!windowsButton);
+  controls.shown = ShownOf(record);
 }
 
 void MenuCanvas::RenderTextButton(int object) {
@@ -170,6 +207,7 @@ void MenuCanvas::SetObjectFrame(int object, ImageState state, int frame,
   if (!ModelHas(object)) return;
   if (!menu_.Object(object).frames.Set(state, frame, picture)) return;
   frameCache_.ForgetFrame(object, static_cast<int>(state), frame);
+  if (ValidObject(object)) objects_[static_cast<std::size_t>(object)].shown.valid = false;
   if (object == 0) {
     if (state == ImageState::Up && frame == 0) {
       const QPixmap pixmap = FramePixmap(0, ImageState::Up, 0);
@@ -202,9 +240,17 @@ void MenuCanvas::RestoreObjectFrames() {
   }
 }
 
-void MenuCanvas::ForgetPictures(int object) { frameCache_.ForgetObject(object); }
+void MenuCanvas::ForgetPictures(int object) {
+  frameCache_.ForgetObject(object);
+  if (ValidObject(object)) objects_[static_cast<std::size_t>(object)].shown.valid = false;
+}
 
-void MenuCanvas::ForgetPicturesFrom(int first) { frameCache_.ForgetObjectsFrom(first); }
+void MenuCanvas::ForgetPicturesFrom(int first) {
+  frameCache_.ForgetObjectsFrom(first);
+  for (int n = std::max(1, first); n < static_cast<int>(objects_.size()); ++n) {
+    objects_[static_cast<std::size_t>(n)].shown.valid = false;
+  }
+}
 
 QPushButton* MenuCanvas::WindowButton(int object) const {
   return ValidObject(object) ? objects_[static_cast<std::size_t>(object)].winBtn.data() : nullptr;

@@ -137,7 +137,9 @@ QString MenuCanvas::SlotNumber() const { return QString::asprintf("%.3d", slot_)
 
 void MenuCanvas::ShowMenu(bool keepPixmaps) {
   const qreal ratio = devicePixelRatioF();
-  if (!keepPixmaps || ratio != pixelRatio_) frameCache_.Clear();
+  // Pixmaps made for another pixel ratio are made again, and every object is shown again.
+  keepPixmaps = keepPixmaps && ratio == pixelRatio_;
+  if (!keepPixmaps) frameCache_.Clear();
   pixelRatio_ = ratio;
   std::fill(accessoryStale_.begin(), accessoryStale_.end(), false);
   hoverObject_ = 0;
@@ -151,17 +153,16 @@ void MenuCanvas::ShowMenu(bool keepPixmaps) {
   LowerBackdrop();
 
   ApplyAccessoryArea();
-  accessoryImage_->ClearPicture();
+  if (!accessoryImage_->Picture().isNull()) accessoryImage_->ClearPicture();
   accessoryImage_->hide();
   accessoryImage_->move(Logical(menu_.accessoryAnimationPos.left),
                         Logical(menu_.accessoryAnimationPos.top));
-  ApplyClockLabels();
-  UpdateClockLabels();
+  if (ApplyClockLabels()) UpdateClockLabels();
 
-  ShowObjects();
+  ShowObjects(keepPixmaps);
 }
 
-void MenuCanvas::ShowObjects() {
+void MenuCanvas::ShowObjects(bool onlyChanged) {
   const int count = std::min(
       {menu_.objectCount, static_cast<int>(menu_.objects.size()) - 1, core::kMaxEditorObjects});
   // Objects that keep their number keep their controls (an undo mostly changes a few records);
@@ -170,7 +171,7 @@ void MenuCanvas::ShowObjects() {
   for (int n = 1; n <= count; ++n) {
     if (ImageButton(n) == nullptr || WindowButton(n) == nullptr) {
       CreateObjectControls(n);
-    } else {
+    } else if (!onlyChanged || !ShowsRecord(n)) {
       ShowObject(n);
     }
   }
@@ -220,17 +221,22 @@ void MenuCanvas::UpdateClockLabels() {
   dateLabel_->adjustSize();
 }
 
-void MenuCanvas::ApplyClockLabels() {
-  QFont arial = font();
-  arial.setFamily(QString::fromLatin1(kClockFontName));
-  // Drawn as the player draws them.
-  const std::uint32_t colour = menu_.clockColour.Colour();
-  pictures::StyleClockLabel(*timeLabel_, menu_.timeFont, colour, arial);
-  pictures::StyleClockLabel(*dateLabel_, menu_.dateFont, colour, arial);
+bool MenuCanvas::ApplyClockLabels() {
+  const ClockStyle style{menu_.timeFont, menu_.dateFont, menu_.clockColour.Colour(), pixelRatio_};
+  const bool restyle = clockStyle_ != style;
+  if (restyle) {
+    QFont arial = font();
+    arial.setFamily(QString::fromLatin1(kClockFontName));
+    // Drawn as the player draws them.
+    pictures::StyleClockLabel(*timeLabel_, menu_.timeFont, style.colour, arial);
+    pictures::StyleClockLabel(*dateLabel_, menu_.dateFont, style.colour, arial);
+    clockStyle_ = style;
+  }
   timeLabel_->move(Logical(menu_.timeLabelPos.left), Logical(menu_.timeLabelPos.top));
   dateLabel_->move(Logical(menu_.dateLabelPos.left), Logical(menu_.dateLabelPos.top));
   timeLabel_->setVisible(menu_.showTime != 0);
   dateLabel_->setVisible(menu_.showDate != 0);
+  return restyle;
 }
 
 int MenuCanvas::Logical(int pixels) const {

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/formats/menu.h"
@@ -123,8 +124,9 @@ class MenuCanvas : public QScrollArea {
 
   // The clock labels: current time (long format) and date (short format); Timer1's tick.
   void UpdateClockLabels();
-  // Positions, fonts, colour and visibility of the clock labels from the model.
-  void ApplyClockLabels();
+  // Positions, fonts, colour and visibility of the clock labels from the model; true when the
+  // fonts or the colour changed (the labels' sizes then follow their texts again).
+  bool ApplyClockLabels();
   // Accessory text area bounds from the model; it shows the menu's default image.
   void ApplyAccessoryArea();
   // Content preview: object n's accessory image (0: the menu's default) in the accessory text
@@ -142,7 +144,8 @@ class MenuCanvas : public QScrollArea {
   // Objects as the model now has them: controls for every object 1..objectCount (made when
   // missing), none beyond; each shown by kind at its place (after insertions, deletions and
   // reorderings).
-  void ShowObjects();
+  // onlyChanged: objects whose controls already show their record are left as they are.
+  void ShowObjects(bool onlyChanged = false);
   // Only the place and size of object n's controls, from the model (a drag step).
   void PlaceObject(int object);
   // The accessory areas and the clock labels at their places from the model.
@@ -201,10 +204,27 @@ class MenuCanvas : public QScrollArea {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What an object's controls show of its record, so that showing the menu again after an
+  // undo touches only the objects whose record differs.
+  struct ShownObject {
+    bool valid = false;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int kind = 0;
+    std::string caption;           // Windows buttons
+    core::PngPicture objectImage;  // text buttons, placed texts and shapes
+    bool operator==(const ShownObject&) const = default;
+  };
   struct ObjectControls {
     QPointer<QPushButton> winBtn;
     QPointer<ImageControl> imgBtn;
+    ShownObject shown;
   };
+  static ShownObject ShownOf(const core::TZVButton& record);
+  // Objects whose controls already show their record as it stands are left alone.
+  bool ShowsRecord(int object) const;
 
   void BuildPage();
   void WatchControl(QWidget* control);
@@ -229,6 +249,15 @@ class MenuCanvas : public QScrollArea {
   // What the accessory text area shows: the object, and the default picture when it is 0.
   int shownAccessory_ = -1;
   core::PngPicture shownDefault_;
+  // The clock labels' style as last applied: restyling a label lays it out again.
+  struct ClockStyle {
+    core::FontSpec timeFont;
+    core::FontSpec dateFont;
+    std::uint32_t colour = 0;
+    qreal ratio = 0;
+    bool operator==(const ClockStyle&) const = default;
+  };
+  std::optional<ClockStyle> clockStyle_;
 
   QWidget* page_ = nullptr;  // the scroll box's contents
   QWidget* frameShadow_ = nullptr;

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <map>
 
 #include "canvas_fixture.h"
 #include "core/foundation/cp1252.h"
@@ -231,4 +232,35 @@ TEST_F(CanvasTest, MouseEventsReachTheHandlerWithTheItemTheyLandedOn) {
 }
 
 }  // namespace
+TEST_F(CanvasTest, ShowingTheMenuAgainAfterAnUndoShowsEveryChangedRecordAndNoOther) {
+  std::map<int, qint64> shownBefore;
+  for (int n = 1; n <= menu_.objectCount; ++n) {
+    shownBefore[n] = Canvas().ImageButton(n)->Picture().cacheKey();
+  }
+  // An undo reads the whole menu back: equal records in new memory, a few of them changed.
+  core::TZVMenu restored = menu_;
+  restored.Object(1).left += 5;
+  restored.Object(2).caption = "Undone";
+  restored.Object(5).objectImage =
+      menus::SolidPng(menu_.Object(5).width, menu_.Object(5).height, 200, 10, 20);
+  restored.timeFont.size = 14;
+  menu_ = std::move(restored);
+  Canvas().ShowMenu(true);
+
+  EXPECT_EQ(Canvas().ImageButton(1)->x(), menu_.Object(1).left);
+  EXPECT_EQ(Canvas().WindowButton(2)->text(), "Undone");
+  EXPECT_NE(Canvas().ImageButton(5)->Picture().cacheKey(), shownBefore[5]);
+  EXPECT_EQ(PixelOf(Canvas().ImageButton(5), {2, 2}), qRgb(200, 10, 20));
+  EXPECT_EQ(Canvas().TimeLabel()->font().pointSize(), 14);
+  for (int n : {3, 4, 6, 7}) {
+    EXPECT_EQ(Canvas().ImageButton(n)->Picture().cacheKey(), shownBefore[n]) << n;
+  }
+
+  // A frame shown for a moment (a mark) is taken back even when the record is unchanged.
+  Canvas().SetObjectFrame(1, 1);
+  ASSERT_EQ(Canvas().ImageButton(1)->Tag(), 1);
+  Canvas().ShowMenu(true);
+  EXPECT_EQ(Canvas().ImageButton(1)->Tag(), 0);
+}
+
 }  // namespace corvale::testing::canvas
