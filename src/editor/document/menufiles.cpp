@@ -282,10 +282,11 @@ SaveResult SaveMenu(DocumentSlot& slot, core::MenuStream& stream, const Document
       return answer == core::MessageAnswer::No ? SaveResult::NeedsName : SaveResult::Cancelled;
     }
   }
-  // Another editor's save since this copy was read would be lost without a word.
+  // Another editor's save since this copy was read would be lost without a word; not replacing
+  // it leads to Save As, so this copy can still be kept.
   if (ChangedOnDisk(slot) && AskWarning(stream, kChangedOnDiskQuestion,
                                         core::MessageButtons::YesNo) != core::MessageAnswer::Yes) {
-    return SaveResult::Cancelled;
+    return SaveResult::NeedsName;
   }
   return WriteSlot(slot, stream, hooks);
 }
@@ -337,9 +338,10 @@ bool ConfirmClose(DocumentSlot& slot, core::MenuStream& stream, const AskSaveNam
       kSaveChangesQuestion + slot.fileName, core::MessageKind::Warning,
       core::MessageButtons::YesNoCancel, kEditorCaption);
   if (answer == core::MessageAnswer::Cancel) return false;
-  // The menu is closed all the same when the save is cancelled or fails.
-  if (answer == core::MessageAnswer::Yes) SaveOrSaveAs(slot, stream, askName, hooks);
-  return true;
+  if (answer == core::MessageAnswer::No) return true;
+  // A save that was cancelled or failed keeps the menu open: closing it would lose the changes
+  // the author just asked to keep.
+  return SaveOrSaveAs(slot, stream, askName, hooks) == SaveResult::Saved;
 }
 
 }  // namespace corvale::editor

@@ -110,7 +110,7 @@ bool ReloadMenuFile(DocumentSlot& slot, core::MenuStream& stream, const Document
 // Save Menu: writes folder + fileName when IsMenuFileName(fileName), else NeedsName. A menu
 // opened without some of its file's objects asks first (No: NeedsName, so Save As follows); a
 // file changed by another program since it was read is replaced only after kChangedOnDiskQuestion
-// (No: Cancelled, the slot stays modified).
+// (No: NeedsName, so Save As follows; the file stays as the other program left it).
 SaveResult SaveMenu(DocumentSlot& slot, core::MenuStream& stream, const DocumentHooks& hooks = {});
 // Save Menu As with the full name chosen in the dialog: renames the slot (SaveAsFileName) and
 // writes it. The new folder is slot.folder (the caller's menuFolder and menu list follow it).
@@ -132,8 +132,8 @@ void SaveAllMenus(DocumentTable& table, core::MenuStream& stream, const AskSaveN
                   const DocumentHooks& hooks = {});
 
 // Close Menu's question for a modified slot: "Do you want to save the changes you made to " +
-// fileName (Yes, No, Cancel); Yes saves (SaveOrSaveAs). False only for Cancel: the slot stays
-// open. An unmodified slot is not asked about.
+// fileName (Yes, No, Cancel); Yes saves (SaveOrSaveAs). False for Cancel and for a save that was
+// cancelled or failed: the slot stays open. An unmodified slot is not asked about.
 bool ConfirmClose(DocumentSlot& slot, core::MenuStream& stream, const AskSaveName& askName,
                   const DocumentHooks& hooks = {});
 

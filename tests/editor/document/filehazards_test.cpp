@@ -218,7 +218,8 @@ TEST_F(FileHazardsTest, SavingOverAnotherEditorsSaveAsksFirst) {
     prompter.shown.clear();
     prompter.Answer(answer);
     const bool replace = answer == MessageAnswer::Yes;
-    EXPECT_EQ(SaveMenu(*b, stream), replace ? SaveResult::Saved : SaveResult::Cancelled);
+    // Not replacing leads to Save As.
+    EXPECT_EQ(SaveMenu(*b, stream), replace ? SaveResult::Saved : SaveResult::NeedsName);
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_EQ(prompter.shown[0].text, kChangedOnDiskQuestion);
     EXPECT_EQ(prompter.shown[0].kind, core::MessageKind::Warning);

@@ -186,7 +186,8 @@ TEST_F(SaveMenuTest, CloseQuestion) {
     EXPECT_EQ(std::filesystem::exists(folder.path() / (name + ".mnu")), c.saved);
     EXPECT_EQ(slot.modified, !c.saved);
   }
-  // A menu without changes is closed without asking; a cancelled Save As still closes.
+  // A menu without changes is closed without asking; a cancelled Save As keeps the menu open
+  // with its changes, and so does a save that fails.
   const std::size_t shown = prompter.shown.size();
   DocumentSlot& clean = NewMenu();
   clean.modified = false;
@@ -195,9 +196,16 @@ TEST_F(SaveMenuTest, CloseQuestion) {
   DocumentSlot& unnamed = NewMenu();
   prompter.Answer(MessageAnswer::Yes);
   asked.clear();
-  EXPECT_TRUE(ConfirmClose(unnamed, stream, Dialog({})));
+  EXPECT_FALSE(ConfirmClose(unnamed, stream, Dialog({})));
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_TRUE(unnamed.modified);
+  DocumentSlot& unstorable = NewMenu();
+  unstorable.menu.Object(0).frames.Clear();  // no background: cannot be stored
+  prompter.Answer(MessageAnswer::Yes);
+  asked.clear();
+  EXPECT_FALSE(ConfirmClose(unstorable, stream, Dialog({folder.Folder() + "unstorable"})));
+  EXPECT_TRUE(unstorable.modified);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "unstorable.mnu"));
 }
 
 TEST_F(SaveMenuTest, SaveAllSavesEveryModifiedOpenMenu) {

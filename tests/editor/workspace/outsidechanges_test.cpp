@@ -80,7 +80,8 @@ TEST_F(OutsideChangesTest, FrontAgainOffersToReloadAnUnchangedMenu) {
 }
 
 // A menu with changes of its own is not offered for reloading; its Save asks before replacing
-// the other editor's work. No keeps it unsaved, Yes replaces the file.
+// the other editor's work. No offers Save As (cancelled here: the menu stays unsaved), Yes
+// replaces the file.
 TEST_F(OutsideChangesTest, SaveOverAChangedFileAsksFirst) {
   for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
     WriteMenu(work.path(), "m.mnu", 2);
@@ -97,13 +98,14 @@ TEST_F(OutsideChangesTest, SaveOverAChangedFileAsksFirst) {
     EXPECT_EQ(ReloadQuestions(), 0u);
 
     prompter.Answer(answer);
+    files.saveAsked.clear();
     Trigger("mnuSave");
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_EQ(prompter.shown[0].text, editor::kChangedOnDiskQuestion);
     const bool replaced = answer == MessageAnswer::Yes;
     EXPECT_EQ(slot.modified, !replaced);
     EXPECT_EQ(FileBytes(work.path() / "m.mnu") == theirs, !replaced);
-    EXPECT_TRUE(files.saveAsked.empty());
+    EXPECT_EQ(files.saveAsked.empty(), replaced);
     TearDown();
   }
 }
