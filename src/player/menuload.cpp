@@ -114,7 +114,7 @@ void TfrmMenuCls::LoadMenu(const std::string& name) {
 
 bool TfrmMenuCls::ReadMenuFromPackage(const std::string& name, core::TZVMenu& menu,
                                       std::vector<core::DeferredFrame>& deferred) {
-  const auto refuse = [this](const char* text, core::MessageKind kind) {
+  const auto refuse = [this](const std::string& text, core::MessageKind kind) {
     stream_.CloseMenuStream();
     prompter_.ShowMessageBox(text, kind, core::MessageButtons::Ok, messageCaption_);
     hide();
@@ -126,6 +126,9 @@ bool TfrmMenuCls::ReadMenuFromPackage(const std::string& name, core::TZVMenu& me
   if (environment_.preload != nullptr && environment_.preload->Pending()) {
     if (std::optional<PreloadedMenu> preloaded =
             environment_.preload->Take(environment_.executablePath, name)) {
+      if (preloaded->overBudget) {
+        return refuse(core::PictureBudgetText(preloaded->pictureBytes), core::MessageKind::Error);
+      }
       DiscardObjectControls();
       DropMenu();
       menu = std::move(preloaded->menu);
@@ -157,6 +160,10 @@ bool TfrmMenuCls::ReadMenuFromPackage(const std::string& name, core::TZVMenu& me
   }
   core::MenuReadReport report;
   core::ReadMenuBody(stream_, menu, header, PlayerReadOptions(menu, false), report);
+  // A menu whose pictures were too large to read has nothing to show.
+  if (report.overBudget) {
+    return refuse(core::PictureBudgetText(report.pictureBytes), core::MessageKind::Error);
+  }
   stream_.CloseMenuStream();
   deferred = std::move(report.deferredFrames);
   if (stream_.LoadError()) {

@@ -90,6 +90,8 @@ void MenuPreload::Read(const std::string& firstArgument) {
     stream.CloseMenuStream();
     preloaded.deferred = std::move(report.deferredFrames);
     preloaded.loadError = stream.LoadError();
+    preloaded.overBudget = report.overBudget;
+    preloaded.pictureBytes = report.pictureBytes;
     // The records' storage moves with the menu; the records themselves stay where they are.
     // The worker takes the background, the largest picture; the window the rest.
     for (std::size_t i = 0; i < preloaded.deferred.size(); ++i) {

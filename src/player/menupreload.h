@@ -28,6 +28,9 @@ struct PreloadedMenu {
   core::TZVMenu menu;
   std::vector<core::DeferredFrame> deferred;
   bool loadError = false;  // the body was damaged: the window warns as after its own reading
+  // The pictures would need more than the budget: nothing of them was read.
+  bool overBudget = false;
+  std::int64_t pictureBytes = 0;
   // The background, inflated by the worker after handing over the menu: deferred[index] as
   // picture; a damaged block is left out. The records in deferred must stay in place until it
   // is ready.

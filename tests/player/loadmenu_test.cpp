@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 
+#include "cli/large_frames.h"
 #include "core/formats/regionstring.h"
 #include "platform/windowshape.h"
 #include "player/pictures.h"
@@ -330,6 +332,29 @@ TEST(LoadMenu, ShowsWhatWasReadBeforeDamagedPictureData) {
   EXPECT_EQ(run.window->size(), QSize(300, 120));
   EXPECT_NE(run.window->ImageControl(2), nullptr);
   EXPECT_FALSE(run.window->findChild<QTimer*>("Timer2")->isActive());
+}
+
+// A menu whose frame records claim pictures beyond the memory a menu may use is refused with
+// the reason, before any of them is inflated; the same when the start menu was read ahead.
+TEST(LoadMenu, PicturesBeyondTheBudgetAreRefusedWithTheReason) {
+  PlayerDisc disc;
+  // Five frames of 8192 x 8192: 1.25 GB decoded.
+  const std::vector<std::uint8_t> bytes = testing::cli::LargeFrameMenuBytes(5);
+  const fs::path player = disc.Build({{"main.mnu", bytes}});
+  for (const bool readAhead : {false, true}) {
+    SCOPED_TRACE(readAhead);
+    std::optional<corvale::player::MenuPreload> preload;
+    if (readAhead) preload.emplace(player, "");
+    PlayerRun run(player, {}, {}, readAhead ? &*preload : nullptr);
+    run.window->Form_Load();
+    EXPECT_TRUE(WaitUntil([&] { return run.ended == 1; }));
+    ASSERT_EQ(run.prompter.shown.size(), 1u);
+    EXPECT_EQ(run.prompter.shown[0].text.rfind("The pictures of this menu would need ", 0), 0u)
+        << run.prompter.shown[0].text;
+    EXPECT_NE(run.prompter.shown[0].text.find("more than the 1024 MB"), std::string::npos);
+    EXPECT_EQ(run.prompter.shown[0].kind, core::MessageKind::Error);
+    EXPECT_FALSE(run.window->isVisible());
+  }
 }
 
 TEST(Pictures, FramesKeepTheirPixelsAndShowPixelForPixel) {
