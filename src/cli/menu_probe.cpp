@@ -48,6 +48,7 @@ MenuProbe ProbeMenu(const std::filesystem::path& path, FramePixels pixels, std::
   options.snapshot = false;
   options.maxObjects = core::kMaxEditorObjects;
   options.skipImageData = pixels == FramePixels::Skip;
+  options.checkImageData = options.skipImageData;
   core::ReadMenuBody(stream, probe.menu, probe.header, options, probe.report);
   probe.status = stream.LoadError() ? MenuProbeStatus::Damaged : MenuProbeStatus::Read;
   stream.CloseMenuStream();

@@ -85,6 +85,36 @@ TEST_F(HostileInputTest, CommandsThatNeedOnlySizesNeverInflateTheFrames) {
   EXPECT_EQ(FileBytes(folder_.path() / "out" / "large.mnu"), FileBytes(menu));
 }
 
+// A byte changed inside a frame's deflated pixels: the commands that read only sizes still
+// find it, without holding the frame.
+TEST_F(HostileInputTest, DamagedPixelDataIsFoundByCommandsThatReadOnlySizes) {
+  std::vector<std::uint8_t> bytes = LargeFrameMenuBytes(2);
+  const auto records = menus::ImageRecords(bytes, false, false);
+  ASSERT_EQ(records.size(), 2u);
+  // Past the head (16), the block's sizes (8) and into the middle of its zlib stream.
+  const auto middle = static_cast<std::size_t>(records[1].position) + 24 +
+                      (bytes.size() - static_cast<std::size_t>(records[1].position) - 25) / 2;
+  bytes[middle] ^= 0x5A;
+  const fs::path menu = Put("spoilt.mnu", bytes);
+  constexpr int kLimitMb = 900;
+
+  const RunResult info = RunToolWithin(kLimitMb, {"info", Arg(menu)});
+  ASSERT_FALSE(info.crashed) << info.err;
+  EXPECT_EQ(info.exitCode, 1);
+  EXPECT_NE(info.err.find("is damaged: Error loading binary menu data. Only 1 of 2 images loaded."),
+            std::string::npos)
+      << info.err;
+
+  const fs::path target = folder_.path() / "disc" / "Start";
+  const RunResult build = RunToolWithin(kLimitMb, {"build", "--system-qt", "-o", Arg(target),
+                                                   "--template", Arg(PutTemplate()), Arg(menu)});
+  ASSERT_FALSE(build.crashed) << build.err;
+  EXPECT_EQ(build.exitCode, 1);
+  EXPECT_NE(build.err.find("is damaged: Error loading binary menu data."), std::string::npos)
+      << build.err;
+  EXPECT_FALSE(fs::exists(target));
+}
+
 TEST_F(HostileInputTest, MenusWhosePicturesExceedTheBudgetAreRefusedNamingIt) {
   const fs::path menu = Put("large.mnu", LargeFrameMenuBytes(5));
   const std::vector<std::uint8_t> before = FileBytes(menu);

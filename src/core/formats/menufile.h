@@ -100,6 +100,9 @@ struct MenuReadOptions {
   // are stepped over, each frame slot gets a placeholder of its size without pixels, and the
   // picture budget does not apply.
   bool skipImageData = false;
+  // With skipImageData: each deflated frame is still inflated, piece by piece into a small
+  // window, so that damaged pixel data is found without holding any frame.
+  bool checkImageData = false;
   // Decoded bytes the menu's pictures (kept objects' PNG pictures and every frame record,
   // deferred ones included) may need; beyond it no image record is read.
   std::int64_t pictureBudget = kPictureBudget;

@@ -210,7 +210,7 @@ bool ReadImageRecord(MenuStream& stream, bool raw, const MenuReadOptions& option
   deferred.reset();
   if (options.skipImageData) {
     PackedBitmapField head;
-    if (!SkipBitmapField(stream, raw, head)) return false;
+    if (!SkipBitmapField(stream, raw, head, options.checkImageData)) return false;
     record = BitmapFieldRecord();
     record.object = head.object;
     record.state = head.state;

@@ -207,10 +207,42 @@ bool ReadBitmapHead(MenuStream& stream, PackedBitmapField& record, std::int64_t&
   return true;
 }
 
-// The deflated block after the head: its sizes checked against the file and the frame. With
-// keep, the zlib stream goes into the record; otherwise the stream steps over it.
+// Inflates the next `packed` bytes of the stream piece by piece, keeping nothing: true when they
+// hold a zlib stream of exactly `bytes` bytes (other bytes may follow it, as zlib allows).
+bool CheckDeflatedBytes(MenuStream& stream, std::int64_t packed, std::int64_t bytes) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  std::vector<std::uint8_t> in(std::size_t{1} << 16);
+  std::vector<std::uint8_t> out(std::size_t{1} << 18);
+  std::int64_t left = packed;
+  std::int64_t produced = 0;
+  int status = Z_OK;
+  while (status != Z_STREAM_END) {
+    if (z.avail_in == 0) {
+      if (left == 0) break;  // the stream ends before its end marker
+      const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(left, in.size()));
+      if (!stream.ReadBytes(in.data(), piece)) break;
+      left -= static_cast<std::int64_t>(piece);
+      z.next_in = in.data();
+      z.avail_in = static_cast<uInt>(piece);
+    }
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    status = inflate(&z, Z_NO_FLUSH);
+    produced += static_cast<std::int64_t>(out.size() - z.avail_out);
+    if ((status != Z_OK && status != Z_STREAM_END) || produced > bytes) break;
+  }
+  inflateEnd(&z);
+  if (left > 0) stream.Seek(stream.Position() + left);
+  return status == Z_STREAM_END && produced == bytes;
+}
+
+enum class BlockUse { Keep, Skip, Check };
+
+// The deflated block after the head: its sizes checked against the file and the frame. Keep
+// puts the zlib stream into the record; Skip steps over it; Check inflates it piece by piece.
 bool ReadPackedBlock(MenuStream& stream, std::int64_t bytes, PackedBitmapField& record,
-                     bool keep = true) {
+                     BlockUse use = BlockUse::Keep) {
   std::uint8_t word[4];
   if (!stream.ReadBytes(word, 4)) return false;
   const std::int64_t packed = LoadI32(word);
@@ -223,7 +255,13 @@ bool ReadPackedBlock(MenuStream& stream, std::int64_t bytes, PackedBitmapField& 
     stream.Seek(blockEnd);
     return false;
   }
-  if (!keep) return stream.Seek(blockEnd);
+  if (use == BlockUse::Skip) return stream.Seek(blockEnd);
+  if (use == BlockUse::Check) {
+    if (CheckDeflatedBytes(stream, packed - 4, bytes)) return true;
+    stream.SetLoadError();
+    stream.Seek(blockEnd);
+    return false;
+  }
   record.zlibStream.resize(static_cast<std::size_t>(packed - 4));
   stream.ReadBytes(record.zlibStream.data(), record.zlibStream.size());
   return true;
@@ -237,11 +275,11 @@ bool ReadPackedBitmapField(MenuStream& stream, PackedBitmapField& record) {
   return ReadBitmapHead(stream, record, bytes) && ReadPackedBlock(stream, bytes, record);
 }
 
-bool SkipBitmapField(MenuStream& stream, bool raw, PackedBitmapField& record) {
+bool SkipBitmapField(MenuStream& stream, bool raw, PackedBitmapField& record, bool check) {
   record = PackedBitmapField();
   std::int64_t bytes = 0;
   if (!ReadBitmapHead(stream, record, bytes)) return false;
-  if (!raw) return ReadPackedBlock(stream, bytes, record, false);
+  if (!raw) return ReadPackedBlock(stream, bytes, record, check ? BlockUse::Check : BlockUse::Skip);
   if (bytes > stream.Remaining()) return FailAtEnd(stream);
   return stream.Seek(stream.Position() + bytes);
 }

@@ -82,7 +82,10 @@ bool ReadPackedBitmapField(MenuStream& stream, PackedBitmapField& record);
 // Reads the head of a tag-5 field (raw or deflated block) with ReadBitmapField's checks and
 // failures, and steps over its pixels without reading them: record gets where the frame goes and
 // its size, no stream.
-bool SkipBitmapField(MenuStream& stream, bool raw, PackedBitmapField& record);
+// With check, a deflated block is inflated through a small window and must give exactly the
+// frame's bytes (a damaged block sets the flag, as ReadBitmapField does); memory stays small
+// whatever the frame's size.
+bool SkipBitmapField(MenuStream& stream, bool raw, PackedBitmapField& record, bool check = false);
 
 // A PNG picture as a tag-6 field.
 void WritePngField(MenuStream& stream, const PngPicture& picture);
