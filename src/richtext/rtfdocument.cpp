@@ -127,16 +127,12 @@ void RtfDocumentBuilder::FinishBlock(const RtfParaState& para, const RtfCharStat
     block.setTabPositions(tabs);
   }
   cursor_.setBlockFormat(block);
-  QTextCharFormat mark = Format(state);
+  // The mark of a list item is drawn in the block's character format: that of the item's text,
+  // as its first character has it.
+  const QTextCharFormat mark =
+      Format(para.list != RtfListKind::None ? firstState_.value_or(state) : state);
   if (para.list != RtfListKind::None) {
     MakeListItem(para.list);
-    // The marker is drawn in the block's character format: the colour of the item's text.
-    const QTextCharFormat first = Format(firstState_.value_or(state));
-    if (first.hasProperty(QTextFormat::ForegroundBrush)) {
-      mark.setForeground(first.foreground());
-    } else {
-      mark.clearForeground();
-    }
   } else {
     list_ = nullptr;
     listKind_ = RtfListKind::None;

@@ -44,6 +44,7 @@ struct GroupState {
   ListMarks list;
   QTextOption::TabType nextTabType = QTextOption::LeftTab;
   int unicodeSkip = 1;
+  bool unicodeTwin = false;  // the \ud group of an \upr; not inherited
 };
 
 // The font table entry being read.
@@ -51,7 +52,8 @@ struct FontEntry {
   int number = -1;
   int charset = -1;
   int codePage = 0;
-  std::string name;
+  std::string bytes;  // of the name, not yet decoded
+  QString name;       // decoded, and characters given as \uN
 };
 
 // A \pn group being read.
@@ -169,6 +171,7 @@ class RtfReader {
       ++overflowDepth_;
     } else {
       stack_.push_back(State());
+      State().unicodeTwin = false;
     }
   }
 
@@ -224,6 +227,11 @@ class RtfReader {
   void CloseGroup() {
     const GroupState closed = State();
     stack_.pop_back();
+    // After the Unicode text, the rest of the \upr group is its ANSI twin.
+    if (closed.unicodeTwin) {
+      if (InInnerGroup()) SkipGroup();
+      return;
+    }
     if (closed.destination == Destination::FontTable) CommitFont();
     // A \pn group marks the paragraph it stands in.
     if (closed.destination == Destination::Numbering && State().destination == Destination::Text) {
@@ -260,8 +268,8 @@ class RtfReader {
       case Destination::FontTable:
         if (byte == ';') {
           CommitFont();
-        } else if (byte >= 0x20 && font_.name.size() < kMaxFontNameBytes) {
-          font_.name.push_back(static_cast<char>(byte));
+        } else if (byte >= 0x20 && FontNameLength() < kMaxFontNameBytes) {
+          font_.bytes.push_back(static_cast<char>(byte));
         }
         break;
       case Destination::ColourTable:
@@ -541,11 +549,12 @@ class RtfReader {
   // {\upr{ANSI text}{\*\ud{Unicode text}}}: the Unicode text when there is one, else the ANSI
   // text. The ANSI part is passed over and reading goes on inside the \ud group.
   void ReadUnicodeTwin() {
-    if (!InInnerGroup()) return;
+    if (!InInnerGroup() || stack_.size() >= kMaxGroupDepth) return;
     RtfLexer ahead = lexer_;
     if (!AdvanceToTwin(ahead)) return;  // no Unicode text: the ANSI text is read as it comes
     AdvanceToTwin(lexer_);
     OpenGroup();  // the group of \ud
+    State().unicodeTwin = true;
     ignorable_ = false;
   }
 
@@ -576,28 +585,43 @@ class RtfReader {
     pendingSkip_ = 0;
   }
 
-  // Characters that control words stand for count only in the text.
+  // Characters that control words stand for count only in the text and in font names.
   void AppendText(char16_t unit) {
-    if (State().destination == Destination::Text) document_.AppendUnit(unit, State().chars);
+    if (State().destination == Destination::Text) {
+      document_.AppendUnit(unit, State().chars);
+    } else if (State().destination == Destination::FontTable &&
+               FontNameLength() < kMaxFontNameBytes) {
+      DecodeFontBytes();
+      font_.name.append(QChar(unit));
+    }
   }
 
   // --- Tables --------------------------------------------------------------------------------
 
+  std::size_t FontNameLength() const {
+    return font_.bytes.size() + static_cast<std::size_t>(font_.name.size());
+  }
+
+  int FontCodePage() const {
+    return font_.codePage > 0 ? font_.codePage : CodePageOfCharset(font_.charset, macDocument_);
+  }
+
+  // The name is in the font's own code page, as its text is.
+  void DecodeFontBytes() {
+    if (font_.bytes.empty()) return;
+    font_.name.append(document_.Decode(FontCodePage(), font_.bytes));
+    font_.bytes.clear();
+  }
+
   void CommitFont() {
-    std::string name = std::move(font_.name);
+    DecodeFontBytes();
+    const QString name = font_.name.trimmed();
+    const int codePage = FontCodePage();
     font_.name.clear();
-    const auto first = name.find_first_not_of(' ');
-    const auto last = name.find_last_not_of(' ');
-    const int codePage =
-        font_.codePage > 0 ? font_.codePage : CodePageOfCharset(font_.charset, macDocument_);
     font_.charset = -1;
     font_.codePage = 0;
-    if (font_.number < 0 || first == std::string::npos) return;
-    // The name is in the font's own code page, as its text is.
-    document_.AddFont(
-        font_.number,
-        document_.Decode(codePage, std::string_view(name).substr(first, last - first + 1)),
-        codePage);
+    if (font_.number < 0 || name.isEmpty()) return;
+    document_.AddFont(font_.number, name, codePage);
   }
 
   struct ColourEntry {
