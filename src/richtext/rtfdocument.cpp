@@ -10,8 +10,6 @@ namespace {
 
 constexpr std::size_t kMaxFonts = 1024;
 constexpr std::size_t kMaxColours = 1024;
-// Tab distances a page can hold: up to 22 inches.
-constexpr int kMaxTabTwips = 31680;
 
 QTextListFormat::Style ListStyle(RtfListKind kind) {
   switch (kind) {

@@ -53,6 +53,8 @@ struct RtfParaState {
 inline constexpr double kTwipsPerPixel = 15.0;
 // A rich edit control's tab stops when the RTF names none: every half inch.
 inline constexpr int kDefaultTabTwips = 720;
+// Tab distances and stops a page can hold: up to 22 inches.
+inline constexpr int kMaxTabTwips = 31680;
 
 class RtfDocumentBuilder {
  public:

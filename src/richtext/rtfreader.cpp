@@ -238,7 +238,7 @@ class RtfReader {
       State().list.numbering = numbering_.bullet                       ? RtfListKind::Bullet
                                : numbering_.style != RtfListKind::None ? numbering_.style
                                : numbering_.body                       ? RtfListKind::Decimal
-                                                                       : RtfListKind::Bullet;
+                                                                       : RtfListKind::None;
       State().list.override = -1;
     }
   }
@@ -535,7 +535,7 @@ class RtfReader {
 
   // Stops are kept in order of position; a stop given twice keeps its last kind.
   static void AddTabStop(GroupState& state, int twips) {
-    if (twips < 0) return;
+    if (twips < 0 || twips > kMaxTabTwips) return;
     auto& tabs = state.para.tabs;
     const auto at = std::lower_bound(tabs.begin(), tabs.end(), twips,
                                      [](const RtfTabStop& stop, int t) { return stop.twips < t; });

@@ -147,7 +147,8 @@ const std::vector<ForeignCase> kTabStops = {
     {"KeptUntilPard", "{\\rtf1\\pard\\tx720 a\\par b\\par\\pard c}",
      "L <tabs 48> [-|12|-|auto]a\nL <tabs 48> [-|12|-|auto]b\nL [-|12|-|auto]c"},
     {"BarTabIsNoStop", "{\\rtf1\\pard\\tqr\\tb720\\tx1440 a}", "L <tabs 96> [-|12|-|auto]a"},
-    {"NegativeIgnored", "{\\rtf1\\pard\\tx-720\\tx720 a}", "L <tabs 48> [-|12|-|auto]a"},
+    {"OffThePageIgnored", "{\\rtf1\\pard\\tx-720\\tx720\\tx2147483647 a}",
+     "L <tabs 48> [-|12|-|auto]a"},
 };
 INSTANTIATE_TEST_SUITE_P(TabStops, ForeignRtfTest, ::testing::ValuesIn(kTabStops), CaseName);
 
@@ -174,6 +175,7 @@ const std::vector<ForeignCase> kLists = {
     {"RomanAndLetters",
      "{\\rtf1{\\*\\pn\\pnlvlbody\\pnucrm}a\\par\\pard{\\*\\pn\\pnlvlbody\\pnlcltr}b\\par}",
      "L <I auto> [-|12|-|auto]a\nL <a auto> [-|12|-|auto]b"},
+    {"ContinuationHasNoMarker", "{\\rtf1{\\*\\pn\\pnlvlcont}a\\par}", "L [-|12|-|auto]a"},
     {"WordListWithoutTables", "{\\rtf1\\ls3\\ilvl0 a\\par}", "L <disc auto> [-|12|-|auto]a"},
     {"WordListLevels",
      "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext \\'01\\u8226 ?;}}"
