@@ -108,10 +108,37 @@ namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-// glibc's name of a Windows code page; the Mac's Far East code pages are read with their
-// Windows twins, which hold them.
+// glibc's name of a Windows code page RTF may declare; empty for the others (IBM's EBCDIC pages
+// among them, which would turn plain ASCII into other letters). The Mac's Far East code pages
+// are read with their Windows twins, which hold them.
 std::string IconvName(int codePage) {
   switch (codePage) {
+    case 437:
+    case 737:
+    case 775:
+    case 850:
+    case 852:
+    case 855:
+    case 857:
+    case 862:
+    case 866:
+    case 869:
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1250:
+    case 1251:
+    case 1252:
+    case 1253:
+    case 1254:
+    case 1255:
+    case 1256:
+    case 1257:
+    case 1258:
+    case 1361:
+      return "CP" + std::to_string(codePage);
     case kMacRoman:
       return "MACINTOSH";
     case kMacJapanese:
@@ -124,8 +151,17 @@ std::string IconvName(int codePage) {
       return "MAC-CYRILLIC";
     case 10008:
       return "CP936";
+    case 10029:
+      return "MAC-CENTRALEUROPE";
+    case 20127:
+      return "ASCII";
+    case 65001:
+      return "UTF-8";
     default:
-      return "CP" + std::to_string(codePage);
+      if (codePage >= 28591 && codePage <= 28606) {
+        return "ISO-8859-" + std::to_string(codePage - 28590);
+      }
+      return {};
   }
 }
 
@@ -140,7 +176,8 @@ CodePageDecoder::~CodePageDecoder() {
 iconv_t CodePageDecoder::Converter(int codePage) {
   const auto found = converters_.find(codePage);
   if (found != converters_.end()) return found->second;
-  const iconv_t converter = iconv_open("UTF-16LE", IconvName(codePage).c_str());
+  const std::string name = IconvName(codePage);
+  const iconv_t converter = name.empty() ? kNoConverter : iconv_open("UTF-16LE", name.c_str());
   converters_.emplace(codePage, converter);
   return converter;
 }

@@ -83,8 +83,12 @@ int RtfDocumentBuilder::CodePage(const RtfCharState& state) const {
 // Bytes are decoded together, so that the two bytes of a double-byte character meet.
 void RtfDocumentBuilder::DecodeBytes() {
   if (bytes_.empty()) return;
-  text_.append(Decode(CodePage(textState_), bytes_));
+  QString text = Decode(CodePage(textState_), bytes_);
   bytes_.clear();
+  // Control characters have no place in a menu text, and a paragraph separator would split the
+  // paragraph; bytes below 0x20 never get here, but a code page may still decode to them.
+  text.removeIf([](QChar c) { return c.unicode() < 0x20 || c == QChar::ParagraphSeparator; });
+  text_.append(text);
 }
 
 void RtfDocumentBuilder::Flush() {

@@ -110,6 +110,15 @@ const std::vector<ForeignCase> kCodePages = {
     {"IbmPc", "{\\rtf1\\pc{\\fonttbl{\\f0 Courier;}}\\f0 \\'82\\'c9}", "L [Courier|12|-|auto]é╔"},
     {"UnknownCodePageAsWindows1252", "{\\rtf1\\ansicpg99999{\\fonttbl{\\f0 Arial;}}\\f0 \\'e9}",
      "L [Arial|12|-|auto]é"},
+    // EBCDIC would turn ASCII into other letters: only ASCII-based code pages are honoured.
+    {"EbcdicAsWindows1252", "{\\rtf1\\ansicpg935{\\fonttbl{\\f0 Arial;}}\\f0 Abc \\'e9}",
+     "L [Arial|12|-|auto]Abc é"},
+    {"Utf8", "{\\rtf1\\ansicpg65001{\\fonttbl{\\f0 Arial;}}\\f0 \\'c3\\'a9\\'e2\\'82\\'ac}",
+     "L [Arial|12|-|auto]é€"},
+    // A decoded paragraph separator would split the paragraph; a line separator is a \\line.
+    {"DecodedParagraphSeparatorDropped",
+     "{\\rtf1\\ansicpg65001{\\fonttbl{\\f0 Arial;}}\\f0 a\\'e2\\'80\\'a9b\\'e2\\'80\\'a8c}",
+     "L [Arial|12|-|auto]ab\\nc"},
     {"SymbolCharsetKeepsItsBytes",
      "{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 \\'b7}",
      "L [Symbol|12|-|auto]·"},
