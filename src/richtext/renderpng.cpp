@@ -5,8 +5,11 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextList>
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "richtext/fonts.h"
 #include "richtext/rtfreader.h"
@@ -42,6 +45,67 @@ qreal WholeLinesHeight(const QTextDocument& document, qreal height) {
   return height;
 }
 
+bool IsBulletStyle(QTextListFormat::Style style) {
+  return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+         style == QTextListFormat::ListSquare;
+}
+
+// Qt draws list bullets in the palette's text colour; a rich edit control draws each in the
+// colour of its item's text. The bullets of the document are taken out of Qt's hands (their
+// lists keep their indent, with no marker) and drawn by DrawBullets. Returns the items.
+std::vector<std::pair<QTextBlock, QTextListFormat::Style>> TakeBullets(QTextDocument& document) {
+  std::vector<std::pair<QTextBlock, QTextListFormat::Style>> items;
+  std::map<QTextList*, QTextListFormat::Style> taken;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    QTextList* list = block.textList();
+    if (list == nullptr) continue;
+    auto found = taken.find(list);
+    if (found == taken.end()) {
+      QTextListFormat format = list->format();
+      if (!IsBulletStyle(format.style())) continue;
+      found = taken.emplace(list, format.style()).first;
+      format.setStyle(QTextListFormat::ListStyleUndefined);
+      list->setFormat(format);
+    }
+    items.emplace_back(block, found->second);
+  }
+  return items;
+}
+
+// Each bullet where and as large as Qt puts it: left of the first line, a space away, a third
+// of the line spacing across, in the colour of the block's character format (its text).
+void DrawBullets(QPainter& painter, QPaintDevice& device,
+                 const std::vector<std::pair<QTextBlock, QTextListFormat::Style>>& items) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (const auto& [block, style] : items) {
+    const QTextLayout* layout = block.layout();
+    if (layout == nullptr || layout->lineCount() == 0) continue;
+    const QTextCharFormat format = block.charFormat();
+    const QFontMetrics metrics(QFont(format.font(), &device));
+    const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush)
+                              ? format.foreground().color()
+                              : QColor(Qt::black);
+    const QPointF start =
+        (layout->position() + layout->lineAt(0).naturalTextRect().topLeft()).toPoint();
+    const qreal side = metrics.lineSpacing() / 3;  // whole pixels, as Qt has it
+    QRectF mark(start, QSizeF(side, side));
+    mark.translate(-metrics.horizontalAdvance(u' ') - side, metrics.height() / 2 - side / 2);
+    if (style == QTextListFormat::ListSquare) {
+      painter.fillRect(mark, colour);
+    } else if (style == QTextListFormat::ListCircle) {
+      painter.setPen(QPen(colour, 0));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawEllipse(mark);
+    } else {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(colour);
+      painter.drawEllipse(mark);
+    }
+  }
+  painter.restore();
+}
+
 // The text drawn once, coloured, on a transparent layer: its alpha is the text's coverage.
 // The coloured pass, the grey shadow pass and the white coverage pass are all functions of
 // that coverage, so one layout and one drawing give the same picture.
@@ -64,6 +128,7 @@ QImage DrawTextLayer(QTextDocument& document, int width, int shadowDepth, int he
   document.setDefaultFont(font);
   document.setDocumentMargin(0);
   document.setTextWidth(textWidth);
+  const auto bullets = TakeBullets(document);
 
   QPainter painter(&layer);
   painter.setRenderHint(QPainter::TextAntialiasing);
@@ -76,6 +141,7 @@ QImage DrawTextLayer(QTextDocument& document, int width, int shadowDepth, int he
   context.clip = clip;
   context.palette.setColor(QPalette::Text, Qt::black);  // text of the automatic colour
   document.documentLayout()->draw(&painter, context);
+  DrawBullets(painter, layer, bullets);
   painter.end();
   document.documentLayout()->setPaintDevice(nullptr);  // the layer is about to move
   return layer;

@@ -5,6 +5,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,21 +23,104 @@ namespace {
 constexpr std::size_t kMaxGroupDepth = 128;
 constexpr std::size_t kMaxFontNameBytes = 256;
 constexpr int kMaxUnicodeSkip = 16;
+constexpr std::size_t kMaxTabStops = 64;
+constexpr std::size_t kMaxLists = 256;
+constexpr std::size_t kMaxListLevels = 9;
 
-enum class Destination { Text, FontTable, ColourTable };
+enum class Destination { Text, FontTable, ColourTable, Numbering, ListTable, ListOverrideTable };
+
+// A paragraph's list marks as they are read: the rich edit form (\pn) or Word's (\ls, \ilvl).
+struct ListMarks {
+  RtfListKind numbering = RtfListKind::None;  // from \pn
+  int override = -1;                          // \lsN
+  int level = 0;                              // \ilvlN
+  bool operator==(const ListMarks&) const = default;
+};
 
 struct GroupState {
   Destination destination = Destination::Text;
   RtfCharState chars;
-  Qt::Alignment alignment = Qt::AlignLeft;
+  RtfParaState para;
+  ListMarks list;
+  QTextOption::TabType nextTabType = QTextOption::LeftTab;
   int unicodeSkip = 1;
+  bool unicodeTwin = false;  // the \ud group of an \upr; not inherited
 };
 
 // The font table entry being read.
 struct FontEntry {
   int number = -1;
-  std::string name;
+  int charset = -1;
+  int codePage = 0;
+  std::string bytes;  // of the name, not yet decoded
+  QString name;       // decoded, and characters given as \uN
 };
+
+// A \pn group being read.
+struct NumberingEntry {
+  bool bullet = false;
+  bool body = false;
+  RtfListKind style = RtfListKind::None;
+};
+
+// Word's list table: each list's levels, by list id; the overrides name the lists.
+struct ListDefinition {
+  int id = 0;
+  std::vector<int> levelFormats;  // \levelnfc of each level
+};
+
+RtfListKind KindOfStyleCharacter(char16_t c) {
+  switch (c) {
+    case u'1':
+      return RtfListKind::Decimal;
+    case u'a':
+      return RtfListKind::LowerLetter;
+    case u'A':
+      return RtfListKind::UpperLetter;
+    case u'i':
+      return RtfListKind::LowerRoman;
+    case u'I':
+      return RtfListKind::UpperRoman;
+    default:
+      return RtfListKind::Bullet;
+  }
+}
+
+// Word's number formats (\levelnfc): 23 is the bullet, 255 no marker at all.
+RtfListKind KindOfLevelFormat(int format) {
+  switch (format) {
+    case 0:
+      return RtfListKind::Decimal;
+    case 1:
+      return RtfListKind::UpperRoman;
+    case 2:
+      return RtfListKind::LowerRoman;
+    case 3:
+      return RtfListKind::UpperLetter;
+    case 4:
+      return RtfListKind::LowerLetter;
+    case 255:
+      return RtfListKind::None;
+    default:
+      return RtfListKind::Bullet;
+  }
+}
+
+// Destinations this reader reads even when marked ignorable (\*).
+bool IsReadDestination(RtfWord word) {
+  switch (word) {
+    case RtfWord::FontTable:
+    case RtfWord::ColourTable:
+    case RtfWord::Numbering:
+    case RtfWord::ListTable:
+    case RtfWord::ListOverrideTable:
+    case RtfWord::UnicodeGroup:
+    case RtfWord::UnicodeTwin:
+      return true;
+    default:
+      return false;
+  }
+}
 
 class RtfReader {
  public:
@@ -47,7 +131,7 @@ class RtfReader {
     for (RtfToken token = lexer_.Next(); token.kind != RtfTokenKind::End; token = lexer_.Next()) {
       Handle(token);
     }
-    document_.Finish(State().alignment, State().chars);
+    document_.Finish(Paragraph(), State().chars);
   }
 
  private:
@@ -57,23 +141,66 @@ class RtfReader {
   // outermost is never dropped, so a stray destination word cannot empty the document.
   bool InInnerGroup() const { return stack_.size() > 2 && overflowDepth_ == 0; }
 
+  // The paragraph properties in effect, its list marks resolved.
+  RtfParaState Paragraph() {
+    RtfParaState para = State().para;
+    const ListMarks& marks = State().list;
+    if (marks.numbering != RtfListKind::None) {
+      para.list = marks.numbering;
+    } else if (marks.override >= 0) {
+      para.list = WordListKind(marks.override, marks.level);
+    }
+    return para;
+  }
+
+  RtfListKind WordListKind(int override, int level) const {
+    const auto named = listOverrides_.find(override);
+    // A list item whose list is not in the tables shows a bullet.
+    if (named == listOverrides_.end()) return RtfListKind::Bullet;
+    for (const ListDefinition& list : lists_) {
+      if (list.id != named->second) continue;
+      const auto index = static_cast<std::size_t>(std::max(0, level));
+      if (index < list.levelFormats.size()) return KindOfLevelFormat(list.levelFormats[index]);
+    }
+    return RtfListKind::Bullet;
+  }
+
+  void OpenGroup() {
+    pendingSkip_ = 0;
+    if (stack_.size() >= kMaxGroupDepth) {
+      ++overflowDepth_;
+    } else {
+      stack_.push_back(State());
+      State().unicodeTwin = false;
+    }
+  }
+
   void Handle(const RtfToken& token) {
+    if (ignorable_) {
+      // The word after \* names a destination; one this reader does not read is dropped whole.
+      ignorable_ = false;
+      const bool read = token.kind == RtfTokenKind::ControlWord &&
+                        IsReadDestination(LookUpRtfWord(token.word).word);
+      if (!read && InInnerGroup()) {
+        if (token.kind == RtfTokenKind::GroupEnd) {
+          stack_.pop_back();
+          pendingSkip_ = 0;
+        } else {
+          SkipGroup(token.kind == RtfTokenKind::GroupStart ? 2 : 1);
+        }
+        return;
+      }
+    }
     switch (token.kind) {
       case RtfTokenKind::GroupStart:
-        pendingSkip_ = 0;
-        if (stack_.size() >= kMaxGroupDepth) {
-          ++overflowDepth_;
-        } else {
-          stack_.push_back(State());
-        }
+        OpenGroup();
         break;
       case RtfTokenKind::GroupEnd:
         pendingSkip_ = 0;
         if (overflowDepth_ > 0) {
           --overflowDepth_;
         } else if (stack_.size() > 2) {
-          if (State().destination == Destination::FontTable) CommitFont();
-          stack_.pop_back();
+          CloseGroup();
         }
         // The outermost group stays: its state ends the last paragraph, and after a closing
         // brace too many (damage) the reading goes on in it.
@@ -94,6 +221,25 @@ class RtfReader {
         break;
       case RtfTokenKind::End:
         break;
+    }
+  }
+
+  void CloseGroup() {
+    const GroupState closed = State();
+    stack_.pop_back();
+    // After the Unicode text, the rest of the \upr group is its ANSI twin.
+    if (closed.unicodeTwin) {
+      if (InInnerGroup()) SkipGroup();
+      return;
+    }
+    if (closed.destination == Destination::FontTable) CommitFont();
+    // A \pn group marks the paragraph it stands in.
+    if (closed.destination == Destination::Numbering && State().destination == Destination::Text) {
+      State().list.numbering = numbering_.bullet                       ? RtfListKind::Bullet
+                               : numbering_.style != RtfListKind::None ? numbering_.style
+                               : numbering_.body                       ? RtfListKind::Decimal
+                                                                       : RtfListKind::None;
+      State().list.override = -1;
     }
   }
 
@@ -122,12 +268,16 @@ class RtfReader {
       case Destination::FontTable:
         if (byte == ';') {
           CommitFont();
-        } else if (byte >= 0x20 && font_.name.size() < kMaxFontNameBytes) {
-          font_.name.push_back(static_cast<char>(byte));
+        } else if (byte >= 0x20 && FontNameLength() < kMaxFontNameBytes) {
+          font_.bytes.push_back(static_cast<char>(byte));
         }
         break;
       case Destination::ColourTable:
         if (byte == ';') CommitColour();
+        break;
+      case Destination::Numbering:
+      case Destination::ListTable:
+      case Destination::ListOverrideTable:
         break;
     }
   }
@@ -147,14 +297,13 @@ class RtfReader {
         break;
       case '\n':
         if (State().destination == Destination::Text)
-          document_.EndParagraph(State().alignment, State().chars);
+          document_.EndParagraph(Paragraph(), State().chars);
         break;
       case '\t':
         AppendText(u'\t');
         break;
       case '*':
-        // An ignorable destination: this reader knows none of them.
-        if (InInnerGroup()) SkipGroup();
+        ignorable_ = true;
         break;
       default:  // optional hyphens and the rest show nothing
         break;
@@ -242,23 +391,25 @@ class RtfReader {
         if (state.destination == Destination::ColourTable) SetColourPart(meaning.word, value);
         break;
       case RtfWord::ParagraphDefault:
-        state.alignment = Qt::AlignLeft;
+        state.para = {};
+        state.list = {};
+        state.nextTabType = QTextOption::LeftTab;
         break;
       case RtfWord::AlignLeft:
-        state.alignment = Qt::AlignLeft;
+        state.para.alignment = Qt::AlignLeft;
         break;
       case RtfWord::AlignCentre:
-        state.alignment = Qt::AlignHCenter;
+        state.para.alignment = Qt::AlignHCenter;
         break;
       case RtfWord::AlignRight:
-        state.alignment = Qt::AlignRight;
+        state.para.alignment = Qt::AlignRight;
         break;
       case RtfWord::AlignJustify:
-        state.alignment = Qt::AlignJustify;
+        state.para.alignment = Qt::AlignJustify;
         break;
       case RtfWord::Paragraph:
         if (state.destination == Destination::Text)
-          document_.EndParagraph(State().alignment, State().chars);
+          document_.EndParagraph(Paragraph(), State().chars);
         break;
       case RtfWord::Line:
         AppendText(u'\u2028');
@@ -269,12 +420,163 @@ class RtfReader {
       case RtfWord::Character:
         AppendText(meaning.character);
         break;
+      case RtfWord::CharsetAnsi:
+        document_.SetDocumentCodePage(kWindows1252);
+        break;
+      case RtfWord::CharsetMac:
+        macDocument_ = true;
+        document_.SetDocumentCodePage(kMacRoman);
+        break;
+      case RtfWord::CharsetPc:
+        document_.SetDocumentCodePage(437);
+        break;
+      case RtfWord::CharsetPca:
+        document_.SetDocumentCodePage(850);
+        break;
+      case RtfWord::AnsiCodePage:
+        if (token.hasParameter && value > 0) document_.SetDocumentCodePage(value);
+        break;
+      case RtfWord::FontCharset:
+        if (token.hasParameter && state.destination == Destination::FontTable)
+          font_.charset = value;
+        break;
+      case RtfWord::FontCodePage:
+        if (token.hasParameter && value > 0 && state.destination == Destination::FontTable) {
+          font_.codePage = value;
+        }
+        break;
+      case RtfWord::UnicodeGroup:
+        ReadUnicodeTwin();
+        break;
+      case RtfWord::UnicodeTwin:
+        break;  // its text is read as any other
+      case RtfWord::DefaultTab:
+        if (token.hasParameter) document_.SetDefaultTab(value);
+        break;
+      case RtfWord::TabRight:
+        state.nextTabType = QTextOption::RightTab;
+        break;
+      case RtfWord::TabCentre:
+        state.nextTabType = QTextOption::CenterTab;
+        break;
+      case RtfWord::TabDecimal:
+        state.nextTabType = QTextOption::DelimiterTab;
+        break;
+      case RtfWord::TabBar:  // a vertical line, not a stop
+        state.nextTabType = QTextOption::LeftTab;
+        break;
+      case RtfWord::TabPosition:
+        if (token.hasParameter) AddTabStop(state, value);
+        state.nextTabType = QTextOption::LeftTab;
+        break;
+      case RtfWord::Numbering:
+        state.destination = Destination::Numbering;
+        numbering_ = {};
+        break;
+      case RtfWord::NumberingBullet:
+        if (state.destination == Destination::Numbering) numbering_.bullet = true;
+        break;
+      case RtfWord::NumberingBody:
+        if (state.destination == Destination::Numbering) numbering_.body = true;
+        break;
+      case RtfWord::NumberingStyle:
+        if (state.destination == Destination::Numbering) {
+          numbering_.style = KindOfStyleCharacter(meaning.character);
+        }
+        break;
+      case RtfWord::ListTable:
+        state.destination = Destination::ListTable;
+        break;
+      case RtfWord::ListOverrideTable:
+        state.destination = Destination::ListOverrideTable;
+        break;
+      case RtfWord::List:
+        if (state.destination == Destination::ListTable && lists_.size() < kMaxLists) {
+          lists_.emplace_back();
+        }
+        break;
+      case RtfWord::ListLevel:
+        if (state.destination == Destination::ListTable && !lists_.empty() &&
+            lists_.back().levelFormats.size() < kMaxListLevels) {
+          lists_.back().levelFormats.push_back(0);
+        }
+        break;
+      case RtfWord::LevelFormat:
+        if (state.destination == Destination::ListTable && !lists_.empty() &&
+            !lists_.back().levelFormats.empty() && token.hasParameter) {
+          lists_.back().levelFormats.back() = value;
+        }
+        break;
+      case RtfWord::ListId:
+        if (!token.hasParameter) break;
+        if (state.destination == Destination::ListTable && !lists_.empty()) {
+          lists_.back().id = value;
+        } else if (state.destination == Destination::ListOverrideTable) {
+          overrideListId_ = value;
+        }
+        break;
+      case RtfWord::ListOverride:
+        overrideListId_ = 0;
+        break;
+      case RtfWord::ListNumber:
+        if (!token.hasParameter) break;
+        if (state.destination == Destination::ListOverrideTable) {
+          if (listOverrides_.size() < kMaxLists) listOverrides_[value] = overrideListId_;
+        } else if (state.destination == Destination::Text) {
+          state.list.override = value;
+          state.list.numbering = RtfListKind::None;
+        }
+        break;
+      case RtfWord::ListItemLevel:
+        if (token.hasParameter) state.list.level = value;
+        break;
     }
   }
 
-  // Drops the rest of the current group, matching nested braces.
-  void SkipGroup() {
-    int depth = 1;
+  // Stops are kept in order of position; a stop given twice keeps its last kind.
+  static void AddTabStop(GroupState& state, int twips) {
+    if (twips < 0 || twips > kMaxTabTwips) return;
+    auto& tabs = state.para.tabs;
+    const auto at = std::lower_bound(tabs.begin(), tabs.end(), twips,
+                                     [](const RtfTabStop& stop, int t) { return stop.twips < t; });
+    if (at != tabs.end() && at->twips == twips) {
+      at->type = state.nextTabType;
+    } else if (tabs.size() < kMaxTabStops) {
+      tabs.insert(at, RtfTabStop{twips, state.nextTabType});
+    }
+  }
+
+  // {\upr{ANSI text}{\*\ud{Unicode text}}}: the Unicode text when there is one, else the ANSI
+  // text. The ANSI part is passed over and reading goes on inside the \ud group.
+  void ReadUnicodeTwin() {
+    if (!InInnerGroup() || stack_.size() >= kMaxGroupDepth) return;
+    RtfLexer ahead = lexer_;
+    if (!AdvanceToTwin(ahead)) return;  // no Unicode text: the ANSI text is read as it comes
+    AdvanceToTwin(lexer_);
+    OpenGroup();  // the group of \ud
+    State().unicodeTwin = true;
+    ignorable_ = false;
+  }
+
+  // Moves the lexer onto the \ud word of the current group's direct subgroup; false when the
+  // group ends without one. The subgroup's opening brace is consumed.
+  static bool AdvanceToTwin(RtfLexer& lexer) {
+    int depth = 0;
+    for (RtfToken token = lexer.Next(); token.kind != RtfTokenKind::End; token = lexer.Next()) {
+      if (token.kind == RtfTokenKind::GroupStart) {
+        ++depth;
+      } else if (token.kind == RtfTokenKind::GroupEnd) {
+        if (--depth < 0) return false;
+      } else if (token.kind == RtfTokenKind::ControlWord && depth == 1 && token.word == "ud") {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Drops the rest of the current group (and of as many groups as depth says it is in),
+  // matching nested braces.
+  void SkipGroup(int depth = 1) {
     for (RtfToken token = lexer_.Next(); token.kind != RtfTokenKind::End; token = lexer_.Next()) {
       if (token.kind == RtfTokenKind::GroupStart) ++depth;
       if (token.kind == RtfTokenKind::GroupEnd && --depth == 0) break;
@@ -283,21 +585,43 @@ class RtfReader {
     pendingSkip_ = 0;
   }
 
-  // Characters that control words stand for count only in the text.
+  // Characters that control words stand for count only in the text and in font names.
   void AppendText(char16_t unit) {
-    if (State().destination == Destination::Text) document_.AppendUnit(unit, State().chars);
+    if (State().destination == Destination::Text) {
+      document_.AppendUnit(unit, State().chars);
+    } else if (State().destination == Destination::FontTable &&
+               FontNameLength() < kMaxFontNameBytes) {
+      DecodeFontBytes();
+      font_.name.append(QChar(unit));
+    }
   }
 
   // --- Tables --------------------------------------------------------------------------------
 
+  std::size_t FontNameLength() const {
+    return font_.bytes.size() + static_cast<std::size_t>(font_.name.size());
+  }
+
+  int FontCodePage() const {
+    return font_.codePage > 0 ? font_.codePage : CodePageOfCharset(font_.charset, macDocument_);
+  }
+
+  // The name is in the font's own code page, as its text is.
+  void DecodeFontBytes() {
+    if (font_.bytes.empty()) return;
+    font_.name.append(document_.Decode(FontCodePage(), font_.bytes));
+    font_.bytes.clear();
+  }
+
   void CommitFont() {
-    std::string name = std::move(font_.name);
+    DecodeFontBytes();
+    const QString name = font_.name.trimmed();
+    const int codePage = FontCodePage();
     font_.name.clear();
-    const auto first = name.find_first_not_of(' ');
-    const auto last = name.find_last_not_of(' ');
-    if (font_.number < 0 || first == std::string::npos) return;
-    document_.AddFont(font_.number,
-                      DecodeCp1252(std::string_view(name).substr(first, last - first + 1)));
+    font_.charset = -1;
+    font_.codePage = 0;
+    if (font_.number < 0 || name.isEmpty()) return;
+    document_.AddFont(font_.number, name, codePage);
   }
 
   struct ColourEntry {
@@ -325,8 +649,14 @@ class RtfReader {
   std::vector<GroupState> stack_;
   std::size_t overflowDepth_ = 0;
   int pendingSkip_ = 0;
+  bool ignorable_ = false;  // the last token was \*
+  bool macDocument_ = false;
   FontEntry font_;
   ColourEntry colour_;
+  NumberingEntry numbering_;
+  std::vector<ListDefinition> lists_;
+  std::map<int, int> listOverrides_;  // \ls number -> list id
+  int overrideListId_ = 0;
 };
 
 bool LooksLikeRtf(std::string_view input) {
@@ -362,6 +692,10 @@ void ReadRtf(std::string_view rtf, QTextDocument& document) {
   const bool undo = document.isUndoRedoEnabled();
   document.setUndoRedoEnabled(false);
   document.clear();
+  // Tab stops every half inch unless the RTF says otherwise, as in a rich edit control.
+  QTextOption option = document.defaultTextOption();
+  option.setTabStopDistance(kDefaultTabTwips / kTwipsPerPixel);
+  document.setDefaultTextOption(option);
   if (LooksLikeRtf(rtf)) {
     RtfReader(rtf, document).Read();
   } else {

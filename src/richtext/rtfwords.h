@@ -34,6 +34,37 @@ enum class RtfWord {
   Line,
   Tab,
   Character,  // a word that stands for one character (\emdash, \lquote, ...)
+  // Code pages.
+  CharsetAnsi,   // \ansi
+  CharsetMac,    // \mac
+  CharsetPc,     // \pc
+  CharsetPca,    // \pca
+  AnsiCodePage,  // \ansicpgN
+  FontCharset,   // \fcharsetN
+  FontCodePage,  // \cpgN
+  UnicodeGroup,  // \upr: ANSI text and its Unicode twin
+  UnicodeTwin,   // \ud: the Unicode text of \upr
+  // Tab stops.
+  DefaultTab,   // \deftabN
+  TabPosition,  // \txN
+  TabBar,       // \tbN
+  TabRight,     // \tqr
+  TabCentre,    // \tqc
+  TabDecimal,   // \tqdec
+  // Lists: the rich edit form (\pn) and Word's (\ls with the list tables).
+  Numbering,        // \pn
+  NumberingBullet,  // \pnlvlblt
+  NumberingBody,    // \pnlvlbody, \pnlvlN
+  NumberingStyle,   // \pndec, \pnlcltr, ... (the style in the meaning's character)
+  ListTable,
+  ListOverrideTable,
+  List,
+  ListId,
+  ListLevel,
+  LevelFormat,  // \levelnfcN
+  ListOverride,
+  ListNumber,     // \lsN
+  ListItemLevel,  // \ilvlN
 };
 
 struct RtfWordMeaning {

@@ -3,16 +3,20 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextFragment>
+#include <QTextList>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "richtext/codepage.h"
+#include "richtext/rtfdocument.h"
 #include "richtext/rtfreader.h"
 
 namespace corvale::richtext {
 
 namespace {
+
+const QString kSymbolFont = QStringLiteral("Symbol");
 
 struct RunFormat {
   int font = 0;
@@ -24,6 +28,37 @@ struct RunFormat {
   bool strike = false;
 };
 
+// What a paragraph's \pard starts afresh: alignment, tab stops and list marker.
+struct ParaFormat {
+  Qt::Alignment alignment = Qt::AlignLeft;
+  QList<QTextOption::Tab> tabs;
+  bool bullet = false;
+  int numbering = 0;  // QTextListFormat::Style of a numbered list, 0 for none
+  bool operator==(const ParaFormat&) const = default;
+};
+
+bool IsBulletStyle(QTextListFormat::Style style) {
+  return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+         style == QTextListFormat::ListSquare;
+}
+
+const char* NumberingWord(int style) {
+  switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+      return "\\pnlcltr";
+    case QTextListFormat::ListUpperAlpha:
+      return "\\pnucltr";
+    case QTextListFormat::ListLowerRoman:
+      return "\\pnlcrm";
+    case QTextListFormat::ListUpperRoman:
+      return "\\pnucrm";
+    default:
+      return "\\pndec";
+  }
+}
+
+int Twips(qreal pixels) { return static_cast<int>(std::lround(pixels * kTwipsPerPixel)); }
+
 class RtfWriter {
  public:
   explicit RtfWriter(const QTextDocument& document) : document_(document) {}
@@ -32,7 +67,9 @@ class RtfWriter {
     CollectTables();
     out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
-      out_ += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 ";
+      // Symbol's bytes are glyph numbers, not characters of a code page.
+      out_ += "{\\f" + std::to_string(i) +
+              (fonts_[i] == kSymbolFont ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset0 ");
       AppendText(fonts_[i], false);
       out_ += ";}";
     }
@@ -42,6 +79,11 @@ class RtfWriter {
               "\\blue" + std::to_string(colour.blue()) + ";";
     }
     out_ += "}\r\n\\viewkind4\\uc1";
+    // Tab stops every half inch need no word: rich edit controls place them so.
+    const int defaultTab = Twips(document_.defaultTextOption().tabStopDistance());
+    if (defaultTab > 0 && defaultTab != kDefaultTabTwips) {
+      out_ += "\\deftab" + std::to_string(defaultTab);
+    }
     WriteBody();
     out_ += "}\r\n";
     return std::move(out_);
@@ -102,21 +144,72 @@ class RtfWriter {
       if (!any) Run(block.charFormat());
     }
     if (fonts_.empty()) Index(fonts_, Family(QTextCharFormat()));
+    // Bullets are written as rich edit writes them: a Symbol font character.
+    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+      if (Paragraph(block).bullet) {
+        symbolFont_ = Index(fonts_, kSymbolFont);
+        break;
+      }
+    }
+  }
+
+  static ParaFormat Paragraph(const QTextBlock& block) {
+    ParaFormat para;
+    para.alignment = Horizontal(block.blockFormat().alignment());
+    para.tabs = block.blockFormat().tabPositions();
+    if (const QTextList* list = block.textList()) {
+      const QTextListFormat::Style style = list->format().style();
+      if (IsBulletStyle(style)) {
+        para.bullet = true;
+      } else {
+        para.numbering = static_cast<int>(style);
+      }
+    }
+    return para;
+  }
+
+  void WriteParagraphFormat(const ParaFormat& para) {
+    if (para.alignment != Qt::AlignLeft) out_ += AlignmentWord(para.alignment);
+    for (const QTextOption::Tab& tab : para.tabs) {
+      if (tab.type == QTextOption::RightTab) out_ += "\\tqr";
+      if (tab.type == QTextOption::CenterTab) out_ += "\\tqc";
+      if (tab.type == QTextOption::DelimiterTab) out_ += "\\tqdec";
+      out_ += "\\tx" + std::to_string(std::max(0, Twips(tab.position)));
+    }
+    if (para.bullet) {
+      out_ += "{\\*\\pn\\pnlvlblt\\pnf" + std::to_string(symbolFont_) +
+              "\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720";
+    } else if (para.numbering != 0) {
+      out_ += "{\\*\\pn\\pnlvlbody\\pnindent0\\pnstart1" +
+              std::string(NumberingWord(para.numbering)) + "{\\pntxta.}}\\fi-360\\li720";
+    }
+  }
+
+  // The marker as readers without lists show it, ignored by those that read \pn.
+  void WriteMarkerText(const QTextBlock& block, const ParaFormat& para) {
+    if (para.bullet) {
+      out_ += "{\\pntext\\f" + std::to_string(symbolFont_) + "\\'b7\\tab}";
+    } else if (para.numbering != 0) {
+      out_ += "{\\pntext ";
+      AppendText(block.textList()->itemText(block), false);
+      out_ += "\\tab}";
+    }
   }
 
   void WriteBody() {
     out_ += "\\pard";
-    Qt::Alignment alignment = Qt::AlignLeft;
+    ParaFormat current;
     bool first = true;
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
-      const Qt::Alignment wanted = Horizontal(block.blockFormat().alignment());
-      if (wanted != alignment) {
+      const ParaFormat wanted = Paragraph(block);
+      if (!(wanted == current)) {
         if (!first) out_ += "\\pard";
-        if (wanted != Qt::AlignLeft) out_ += AlignmentWord(wanted);
+        WriteParagraphFormat(wanted);
         out_.push_back(' ');
-        alignment = wanted;
+        current = wanted;
       }
       first = false;
+      WriteMarkerText(block, wanted);
       bool any = false;
       for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -198,6 +291,7 @@ class RtfWriter {
   const QTextDocument& document_;
   std::vector<QString> fonts_;
   std::vector<QColor> colours_;
+  int symbolFont_ = 0;
   RunFormat current_;
   bool started_ = false;
   std::string out_;

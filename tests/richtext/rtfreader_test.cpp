@@ -58,7 +58,7 @@ const std::vector<ReaderCase> kWriterOutput = {
      "\\sa200\\sl276\\slmult1\\cf1 Bullet\\cf0\\par\r\n}\r\n\0",
      "L [Calibri|11|-|auto]Plain  [Calibri|11|i|auto]italic [Calibri|11|-|auto]  "
      "[Calibri|11|u|auto]under\n"
-     "L [Symbol|11|-|auto]\xC2\xB7\\t [Calibri|11|-|#0000ff]Bullet"},
+     "L <disc #0000ff> [Calibri|11|-|#0000ff]Bullet"},
     {"LibreOffice",
      "{\\rtf1\\ansi\\deff3\\adeflang1025\r\n"
      "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}{\\f1\\froman\\fprq2\\fcharset2 "

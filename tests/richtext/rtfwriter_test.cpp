@@ -27,6 +27,10 @@ QTextCharFormat Format(const QString& family, double points, QColor colour = QCo
 // A document as the editor's text controls make it: several fonts, sizes, styles and colours,
 // three alignments, characters inside and outside Windows-1252.
 void MakeDocument(QTextDocument& document) {
+  // Tab stops every half inch, as the controls have them once they have read RTF.
+  QTextOption option = document.defaultTextOption();
+  option.setTabStopDistance(48);
+  document.setDefaultTextOption(option);
   QTextCursor cursor(&document);
   QTextBlockFormat centred;
   centred.setAlignment(Qt::AlignHCenter);
