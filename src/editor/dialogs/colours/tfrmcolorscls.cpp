@@ -91,7 +91,7 @@ class ColourFieldView final : public QWidget {
 
 namespace {
 
-constexpr QSize kFullWindowSize{546, 362};
+constexpr QSize kFullWindowSize{546, 366};
 constexpr int kFieldLeft = 160;
 constexpr const char* kChannelNames[] = {"&Red:", "&Green:", "&Blue:"};
 constexpr const char* kEditNames[] = {"edtRed", "edtGreen", "edtBlue"};
@@ -183,26 +183,26 @@ void TfrmColorsCls::BuildFullWindow() {
 
   preview_ = new QLabel(this);
   preview_->setObjectName(QStringLiteral("pnlPreview"));
-  preview_->setGeometry(3, 160, 152, 58);
+  preview_->setGeometry(3, 160, 152, 130);
 
   for (int c = 0; c < 3; ++c) {
-    const int top = 226 + c * 28;
+    const int top = 246 + c * 28;
     auto* swatch = new QLabel(this);
     swatch->setObjectName(QStringLiteral("shpChannel%1").arg(c));
-    swatch->setGeometry(3, top + 3, 19, 16);
+    swatch->setGeometry(kFieldLeft, top + 3, 19, 16);
     channelSwatches_[static_cast<std::size_t>(c)] = swatch;
     auto* label = new QLabel(QString::fromLatin1(kChannelNames[c]), this);
-    label->setGeometry(26, top, 44, 22);
+    label->setGeometry(kFieldLeft + 24, top, 48, 22);
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(kEditNames[c]));
-    edit->setGeometry(72, top, 40, 22);
+    edit->setGeometry(kFieldLeft + 74, top, 44, 22);
     edit->installEventFilter(this);
     label->setBuddy(edit);
     edits_[static_cast<std::size_t>(c)] = edit;
     auto* bar = new QSlider(Qt::Horizontal, this);
     bar->setObjectName(QString::fromLatin1(kBarNames[c]));
     bar->setRange(0, 255);
-    bar->setGeometry(116, top, 39, 22);
+    bar->setGeometry(kFieldLeft + 126, top, 254, 22);
     bars_[static_cast<std::size_t>(c)] = bar;
     connect(edit, &QLineEdit::textEdited, this, [this, c] { edtChannel_Change(c); });
     connect(bar, &QSlider::valueChanged, this, [this, c](int v) { udChannel_Change(c, v); });
@@ -214,12 +214,12 @@ void TfrmColorsCls::BuildFullWindow() {
     b->setGeometry(place);
     return b;
   };
-  QPushButton* add = button("&Add", "cmdAdd", QRect(3, 314, 74, 26));
-  QPushButton* reset = button("Reset All", "cmdResetAll", QRect(81, 314, 74, 26));
-  QPushButton* pick = button("&Pick", "cmdPick", QRect(kFieldLeft, 252, 90, 26));
+  QPushButton* add = button("&Add", "cmdAdd", QRect(3, 332, 74, 26));
+  QPushButton* reset = button("Reset All", "cmdResetAll", QRect(81, 332, 74, 26));
+  QPushButton* pick = button("&Pick", "cmdPick", QRect(3, 298, 152, 26));
   pick->setToolTip(QStringLiteral("Pick a color from your menu background."));
-  QPushButton* ok = button("&OK", "cmdOK", QRect(kFieldLeft + 206, 328, 84, 26));
-  QPushButton* cancel = button("&Cancel", "cmdCancel", QRect(kFieldLeft + 296, 328, 84, 26));
+  QPushButton* ok = button("&OK", "cmdOK", QRect(kFieldLeft + 206, 332, 84, 26));
+  QPushButton* cancel = button("&Cancel", "cmdCancel", QRect(kFieldLeft + 296, 332, 84, 26));
   ok->setDefault(true);
   connect(add, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
   connect(reset, &QPushButton::clicked, this, [this] { cmdResetAll_Click(); });

@@ -59,12 +59,14 @@ void TfrmShadowSets::paintEvent(QPaintEvent* event) {
     }
     // A letter with its shadow at this depth, as the menu's texts get it.
     painter.fillRect(entry, Qt::white);
+    painter.save();
+    painter.setClipRect(entry);
     painter.setFont(letters);
     painter.setPen(QColor(96, 96, 96, 140));
-    painter.drawText(entry.translated(depth, depth).adjusted(0, 0, 0, 0), Qt::AlignCenter,
-                     QStringLiteral("A"));
+    painter.drawText(entry.translated(depth, depth), Qt::AlignCenter, QStringLiteral("A"));
     painter.setPen(QColor(0, 0, 128));
     painter.drawText(entry, Qt::AlignCenter, QStringLiteral("A"));
+    painter.restore();
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(QRect(entry.right() + 1, entry.top(), 9, entry.height()), Qt::AlignCenter,
