@@ -1,4 +1,5 @@
 // The colour drop-down and the picture colour picker, driven with the mouse and the keyboard.
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -236,6 +237,33 @@ TEST_F(ColourDropDownTest, ColourFieldFollowsTheSaturationAndGivesThePixelUnderT
   EXPECT_EQ(values.saturationPosition, 40);
   window = Open(18, QColor(0, 0, 0));
   EXPECT_EQ(window->findChild<QSlider*>("trkSaturation")->value(), 40);
+}
+
+// The properties dialogs open it from their own modal loop: the dialog must not block it.
+// Clicks go through the window system here, where modal blocking happens.
+TEST_F(ColourDropDownTest, OpensAndDeliversOverAModalDialog) {
+  QDialog dialog(owner.get());
+  auto* caption = new QPushButton("Caption Color", &dialog);
+  QPointer<TfrmColorsCls> window;
+  bool clicked = false;
+  QTimer::singleShot(0, [&] {
+    editor::ColourRequest request;
+    request.anchor = caption;
+    request.target = editor::kButtonTextColour;
+    request.current = Qt::black;
+    request.deliver = Receiver();
+    window = editor::OpenColourDropDown(values, request);
+    if (!QTest::qWaitForWindowExposed(window)) return;
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      editor::SwatchRect(13).center());
+    clicked = true;
+    dialog.accept();
+  });
+  dialog.exec();
+  ASSERT_TRUE(clicked);
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].code, editor::kButtonTextColour);
+  EXPECT_EQ(delivered[0].colour, qRgb(255, 255, 0));
 }
 
 TEST_F(ColourDropDownTest, LosingTheFocusClosesWithoutDelivering) {

@@ -2,6 +2,7 @@
 // driving them by hand or with xdotool under a real window manager. Each delivery is printed
 // as one line on standard output.
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   QToolButton* text = button("Text Color");
   QToolButton* seeThrough = button("Transparent Color");
   QToolButton* shadow = button("Shadow Depth");
+  QToolButton* dialog = button("Dialog");
   bar->addStretch();
   auto* picture = new QLabel(&window);
   picture->setPixmap(QPixmap::fromImage(background.scaled(320, 180)));
@@ -81,6 +83,24 @@ int main(int argc, char** argv) {
       shadowDepth = depth;
       Say("shadow", depth, QColor());
     });
+  });
+  // As the properties dialogs open it: from a modal dialog, which must not block it.
+  QObject::connect(dialog, &QToolButton::clicked, [&] {
+    QDialog modal(&window);
+    modal.setWindowTitle("Modal dialog");
+    auto* inner = new QToolButton(&modal);
+    inner->setText("Caption Color");
+    inner->move(20, 20);
+    QObject::connect(inner, &QToolButton::clicked, [&] {
+      corvale::editor::ColourRequest request;
+      request.anchor = inner;
+      request.target = -200;
+      request.current = QColor(values.currentColor);
+      request.deliver = [](int target, QColor colour) { Say("colour", target, colour); };
+      corvale::editor::OpenColourDropDown(values, request);
+    });
+    modal.resize(300, 200);
+    modal.exec();
   });
   window.move(40, 40);
   window.show();
