@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <algorithm>
 
 #include "editor/dialogs/colours/colourrules.h"
 
@@ -29,6 +30,18 @@ void DropDownWindow::ShowUnderAnchor() {
   show();
   raise();
   activateWindow();
+}
+
+void DropDownWindow::KeepOnScreen() {
+  const QScreen* shown = screen();
+  if (shown == nullptr) return;
+  const QRect room = shown->availableGeometry();
+  const QRect place = frameGeometry();
+  const int left = std::clamp(place.left(), room.left(),
+                              std::max(room.left(), room.right() + 1 - place.width()));
+  const int top =
+      std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() + 1 - place.height()));
+  if (left != place.left() || top != place.top()) move(left, top);
 }
 
 void DropDownWindow::LostFocus() { close(); }

@@ -15,6 +15,8 @@ class DropDownWindow : public QWidget {
   // Places the window under the anchor, shows and activates it.
   void ShowUnderAnchor();
   QWidget* Anchor() const { return anchor_; }
+  // After a change of size: moved back onto the screen where it would leave it.
+  void KeepOnScreen();
 
  signals:
   // Emitted once, however the window goes (choice, cancel, focus lost).

@@ -1,5 +1,6 @@
 #include "editor/dialogs/colours/tfrmclrtranscls.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -85,6 +86,26 @@ void TfrmClrTransCls::paintEvent(QPaintEvent* event) {
                      QString::fromLatin1(rows[static_cast<std::size_t>(row)].name));
     painter.drawText(area.adjusted(kDescriptionLeft, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromLatin1(rows[static_cast<std::size_t>(row)].description));
+  }
+}
+
+// The keyboard walks the rows as the mouse presses them; Return or Space chooses.
+void TfrmClrTransCls::keyPressEvent(QKeyEvent* event) {
+  const int count = kSeeThroughRows;
+  switch (event->key()) {
+    case Qt::Key_Down:
+      Row_MouseDown((highlighted_ + 1) % count);
+      return;
+    case Qt::Key_Up:
+      Row_MouseDown((highlighted_ + count - 1) % count);
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (highlighted_ >= 0) Row_MouseUp(highlighted_);
+      return;
+    default:
+      DropDownWindow::keyPressEvent(event);
   }
 }
 

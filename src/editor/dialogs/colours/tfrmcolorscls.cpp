@@ -287,6 +287,7 @@ void TfrmColorsCls::Color_MouseUp(int number) {
 void TfrmColorsCls::cmdCustom_Click() {
   full_ = !full_;
   setFixedSize(full_ ? kFullWindowSize : kSwatchPanelSize);
+  KeepOnScreen();
 }
 
 void TfrmColorsCls::cmdPrevPalette_Click() {

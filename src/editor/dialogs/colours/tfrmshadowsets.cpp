@@ -1,5 +1,6 @@
 #include "editor/dialogs/colours/tfrmshadowsets.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -84,6 +85,26 @@ void TfrmShadowSets::paintEvent(QPaintEvent* event) {
   painter.drawLine(bevel.topRight(), bevel.bottomRight());
   painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
   painter.drawRect(frame.adjusted(0, 0, -1, -1));
+}
+
+// The keyboard walks the entries as the mouse presses them; Return or Space chooses.
+void TfrmShadowSets::keyPressEvent(QKeyEvent* event) {
+  const int count = kMaxShadowDepth + 1;
+  switch (event->key()) {
+    case Qt::Key_Right:
+      Entry_MouseDown((framed_ + 1) % count);
+      return;
+    case Qt::Key_Left:
+      Entry_MouseDown((framed_ + count - 1) % count);
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (framed_ >= 0) Entry_MouseUp(framed_);
+      return;
+    default:
+      DropDownWindow::keyPressEvent(event);
+  }
 }
 
 }  // namespace corvale::editor

@@ -21,6 +21,7 @@ class TfrmShadowSets : public DropDownWindow {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   ShadowDepthReceiver deliver_;

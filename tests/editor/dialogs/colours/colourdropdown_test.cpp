@@ -144,6 +144,22 @@ TEST_F(ColourDropDownTest, FullWindowSelectsOnClickAndDeliversTypedColourOnOK) {
   EXPECT_TRUE(Gone(window));
 }
 
+TEST_F(ColourDropDownTest, FullWindowStaysOnTheScreen) {
+  const QRect room = owner->screen()->availableGeometry();
+  // The button near the lower right corner: the full window does not fit below it.
+  owner->move(room.right() - 260, room.bottom() - 240);
+  QCoreApplication::processEvents();
+  QPointer<TfrmColorsCls> window = Open(18, QColor(0, 0, 0));
+  EXPECT_TRUE(room.contains(window->frameGeometry()));
+  Press(Button(window, "cmdCustom"));
+  EXPECT_TRUE(room.contains(window->frameGeometry()))
+      << window->frameGeometry().x() << "," << window->frameGeometry().y();
+  // Enter accepts what the edits show.
+  QTest::keyClick(window, Qt::Key_Return);
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].colour, qRgb(0, 0, 0));
+}
+
 TEST_F(ColourDropDownTest, AddReachesCustomColoursOnlyThroughOKAndResetAllAtOnce) {
   const auto before = values.customColours;
   QPointer<TfrmColorsCls> window = Open(18, QColor(10, 20, 30));

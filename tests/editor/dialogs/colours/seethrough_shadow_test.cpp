@@ -68,6 +68,26 @@ TEST_F(SeeThroughTest, EachRowDeliversItsIndexAndColour) {
   }
 }
 
+TEST_F(SeeThroughTest, KeyboardWalksTheRowsAndChooses) {
+  QPointer<TfrmClrTransCls> window = Open(11);  // Cyan
+  QTest::keyClick(window, Qt::Key_Down);
+  QTest::keyClick(window, Qt::Key_Down);
+  EXPECT_EQ(window->HighlightedRow(), 5);
+  EXPECT_TRUE(delivered.empty());
+  QTest::keyClick(window, Qt::Key_Return);
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].code, 13);
+  EXPECT_EQ(delivered[0].colour, qRgb(255, 0, 255));
+  EXPECT_TRUE(Gone(window));
+
+  window = Open(-1);
+  QTest::keyClick(window, Qt::Key_Up);  // wraps to Yellow
+  EXPECT_EQ(window->HighlightedRow(), 6);
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_TRUE(Gone(window));
+  EXPECT_EQ(delivered.size(), 1u);
+}
+
 TEST_F(SeeThroughTest, LosingTheFocusClosesWithoutAChoice) {
   QPointer<TfrmClrTransCls> window = Open(10);
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -104,6 +124,18 @@ TEST_F(ShadowDropDownTest, FramesTheMenusDepthAndDeliversTheChosenOne) {
     EXPECT_EQ(depths, std::vector<int>{chosen}) << current;
     EXPECT_TRUE(Gone(window));
   }
+}
+
+TEST_F(ShadowDropDownTest, KeyboardWalksTheEntriesAndChooses) {
+  QPointer<TfrmShadowSets> window = Open(5);
+  QTest::keyClick(window, Qt::Key_Right);  // wraps to "None"
+  EXPECT_EQ(window->FramedDepth(), 0);
+  QTest::keyClick(window, Qt::Key_Left);
+  QTest::keyClick(window, Qt::Key_Left);
+  EXPECT_EQ(window->FramedDepth(), 4);
+  QTest::keyClick(window, Qt::Key_Space);
+  EXPECT_EQ(depths, std::vector<int>{4});
+  EXPECT_TRUE(Gone(window));
 }
 
 TEST_F(ShadowDropDownTest, ClicksBesideTheEntriesAndFocusLossChangeNothing) {
