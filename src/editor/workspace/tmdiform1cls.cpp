@@ -201,6 +201,7 @@ std::string TMDIForm1Cls::menuFolder() const { return state_->settings.menuFolde
 int TMDIForm1Cls::gridSize() const { return state_->settings.gridSize; }
 const EditorSettings& TMDIForm1Cls::settings() const { return state_->settings; }
 DocumentTable& TMDIForm1Cls::documents() { return state_->documents; }
+ColourValues& TMDIForm1Cls::colourValues() { return state_->colours; }
 
 MenuCanvas* TMDIForm1Cls::CanvasOf(int slot) const {
   const auto found = state_->canvases.find(slot);
@@ -234,6 +235,8 @@ void TMDIForm1Cls::LoadSettings() {
   const QSize size = screen != nullptr ? screen->size() : QSize(1024, 768);
   const EditorSettings defaults = DefaultSettings(env_.programFolder, size.width(), size.height());
   state_->settings = editor::LoadSettings(env_.settingsPath, defaults).settings;
+  TakeStoredColours(state_->colours, state_->settings.customColours,
+                    state_->settings.colourPaletteIndex);
   ApplySettingsToWindow();
 }
 
@@ -260,6 +263,8 @@ void TMDIForm1Cls::SaveSettings() {
   s.formattingToolbar = Command("FormattingToolbar1")->isChecked();
   s.objectToolbar = Command("ButtonToolbar1")->isChecked();
   s.snapToGrid = Command("ToolButton19")->isChecked();
+  s.customColours = StoredCustomColoursOf(state_->colours);
+  s.colourPaletteIndex = state_->colours.colourPaletteIndex;
   editor::SaveSettings(env_.settingsPath, s);
 }
 

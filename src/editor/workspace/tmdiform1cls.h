@@ -23,6 +23,7 @@ class QWidget;
 namespace corvale::editor {
 
 class CanvasEditor;
+struct ColourValues;
 class MenuCanvas;
 struct ToolSpec;
 struct WorkspaceState;
@@ -94,6 +95,7 @@ class TMDIForm1Cls : public QMainWindow {
   int gridSize() const;
   const EditorSettings& settings() const;
   DocumentTable& documents();
+  ColourValues& colourValues();  // what the colour drop-downs share
   MenuCanvas* CanvasOf(int slot) const;
   // The canvas tools and edit commands.
   CanvasEditor& Editing() const { return *canvasEditor_; }

@@ -5,10 +5,16 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "editor/dialogs/colours/colourdropdown.h"
+#include "editor/dialogs/colours/tfrmcolorscls.h"
 #include "editor/workspace/workspace_fixture.h"
 
 namespace corvale::testing {
@@ -133,6 +139,51 @@ TEST_F(WorkspaceSettingsTest, MissingFileGivesDefaultsAndGridSizeOutsideItemsIsK
   EXPECT_EQ(window->gridSize(), 12);
   window->close();
   EXPECT_EQ(ReadBack().gridSize, 12);
+}
+
+// The colour drop-down's custom colours and palette are the editor's: read from the settings
+// file at start, written back at close, so a colour added before a restart is there after it.
+TEST_F(WorkspaceSettingsTest, CustomColoursAndPaletteOutliveARestart) {
+  editor::EditorSettings stored = Defaults();
+  stored.customColours[6] = 0x0000FF;  // red, as the file keeps it
+  stored.colourPaletteIndex = 2;
+  WriteSettings(stored);
+  StartWindow();
+  window->show();
+
+  editor::ColourRequest request;
+  request.anchor = window.get();
+  request.target = 18;
+  request.current = QColor(0, 0, 0);
+  QPointer<editor::TfrmColorsCls> colours =
+      editor::OpenColourDropDown(window->colourValues(), request);
+  EXPECT_EQ(colours->SwatchColour(42), qRgb(255, 0, 0));
+  EXPECT_EQ(colours->SwatchColour(1), qRgb(0, 0, 32));  // the third palette
+  QTest::mouseClick(colours->findChild<QWidget*>("cmdNextPalette"), Qt::LeftButton);
+  QTest::mouseClick(colours->findChild<QPushButton*>("cmdCustom"), Qt::LeftButton);
+  const char* edits[] = {"edtRed", "edtGreen", "edtBlue"};
+  const char* typed[] = {"1", "2", "3"};
+  for (int i = 0; i < 3; ++i) {
+    auto* edit = colours->findChild<QLineEdit*>(edits[i]);
+    edit->selectAll();
+    QTest::keyClicks(edit, typed[i]);
+  }
+  QTest::mouseClick(colours->findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);
+  QTest::mouseClick(colours->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+  EXPECT_TRUE(window->close());
+  window.reset();
+
+  const editor::EditorSettings written = ReadBack();
+  EXPECT_EQ(written.customColours[0], 0x030201);
+  EXPECT_EQ(written.customColours[6], 0x0000FF);
+  EXPECT_EQ(written.colourPaletteIndex, 3);
+
+  StartWindow();
+  colours = editor::OpenColourDropDown(window->colourValues(), request);
+  EXPECT_EQ(colours->SwatchColour(36), qRgb(1, 2, 3));
+  EXPECT_EQ(colours->SwatchColour(42), qRgb(255, 0, 0));
+  EXPECT_EQ(colours->SwatchColour(1), qRgb(162, 74, 15));  // the fourth palette
+  colours->close();
 }
 
 // Counts the tool-tip requests that reach a control (the window's hint filter comes first).

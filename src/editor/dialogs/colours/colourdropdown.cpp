@@ -1,28 +1,34 @@
 #include "editor/dialogs/colours/colourdropdown.h"
 
-#include <QColorDialog>
+#include "editor/dialogs/colours/tfrmclrtranscls.h"
+#include "editor/dialogs/colours/tfrmcolorscls.h"
+#include "editor/dialogs/colours/tfrmshadowsets.h"
 
-// Until the editor's own drop-downs are in, the desktop's colour dialog stands in for both.
 namespace corvale::editor {
 
-void OpenColourDropDown(ColourValues& values, const ColourRequest& request) {
+TfrmColorsCls* OpenColourDropDown(ColourValues& values, const ColourRequest& request) {
   values.colorTarget = request.target;
-  values.currentColor = request.current.rgb();
-  const QColor picked = QColorDialog::getColor(request.current, request.anchor);
-  const int target = values.colorTarget;
-  values.colorTarget = kNoColourTarget;
-  if (!picked.isValid()) return;
-  values.currentColor = picked.rgb();
-  if (request.deliver) request.deliver(target, picked);
+  if (request.current.isValid()) values.currentColor = request.current.rgb();
+  auto* window = new TfrmColorsCls(values, request);
+  QObject::connect(window, &DropDownWindow::Closed, window,
+                   [&values] { values.colorTarget = kNoColourTarget; });
+  window->ShowUnderAnchor();
+  return window;
 }
 
-void OpenSeeThroughDropDown(ColourValues& values, QWidget* anchor, int transparentMode,
-                            const SeeThroughReceiver& deliver) {
+TfrmClrTransCls* OpenSeeThroughDropDown(ColourValues& values, QWidget* anchor, int transparentMode,
+                                        const SeeThroughReceiver& deliver) {
   values.transparentMode = transparentMode;
-  const QColor picked = QColorDialog::getColor(Qt::magenta, anchor);
-  if (!picked.isValid()) return;
-  values.currentColor = picked.rgb();
-  if (deliver) deliver(values.transparentIndex, picked);
+  auto* window = new TfrmClrTransCls(values, anchor, deliver);
+  window->ShowUnderAnchor();
+  return window;
+}
+
+TfrmShadowSets* OpenShadowDropDown(QWidget* anchor, int currentDepth,
+                                   const ShadowDepthReceiver& deliver) {
+  auto* window = new TfrmShadowSets(anchor, currentDepth, deliver);
+  window->ShowUnderAnchor();
+  return window;
 }
 
 }  // namespace corvale::editor
