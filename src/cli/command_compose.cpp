@@ -68,7 +68,7 @@ int RunCompose(const QStringList& arguments) {
     PrintError("cannot read " + shown + ": " + error);
     return kExitFailure;
   }
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const fs::path folder = path.parent_path();
   MenuDescription description = ReadMenuDescription(
       QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
       folder);
