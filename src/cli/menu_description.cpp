@@ -405,7 +405,7 @@ void Reader::Settings(const QJsonObject& settings) {
   Colour(settings, "clockColour", at, menu_.clockColour);
   Pair(settings, "timeLabelPos", at, menu_.timeLabelPos);
   Pair(settings, "dateLabelPos", at, menu_.dateLabelPos);
-  Int(settings, "defaultButton", at, menu_.defaultButton, 0, menu_.objectCount);
+  Int(settings, "defaultButton", at, menu_.defaultButton, 0, core::kMaxEditorObjects);
   Int(settings, "transparentColour", at, menu_.transparentColour, 0, kMaxTransparentColour);
   Pair(settings, "accessoryAnimationPos", at, menu_.accessoryAnimationPos);
   Int(settings, "animationRate", at, menu_.animationRate, 1, kMaxAnimationRate);
@@ -624,18 +624,23 @@ void Reader::CheckFrames() {
                 " of object " + std::to_string(n) + "'s " + StateName(state) + " pictures");
     }
   }
+  // A missing picture is most often one of the mistakes already named; it is told only once
+  // the rest is right.
+  const bool earlierMistakes = !result_.errors.empty();
   core::Scaler scaler;
   for (int n = 1; n <= menu_.objectCount; ++n) {
     core::TZVButton& object = menu_.Object(n);
     const std::string path = "objects[" + std::to_string(n - 1) + "]";
     const std::string entry = "an images entry for object " + std::to_string(n) + ", up frame ";
-    if (object.Is(ObjectKind::GraphicalButton) && !object.frames.HasFrame(ImageState::Up, 0)) {
+    if (object.Is(ObjectKind::GraphicalButton) && !object.frames.HasFrame(ImageState::Up, 0) &&
+        !earlierMistakes) {
       Error(path, "a graphical button needs its up picture: " + entry + "0");
     }
     if (!object.Is(ObjectKind::PlacedImage)) continue;
     const core::Bitmap* original = object.frames.Get(ImageState::Up, 0);
     const core::Bitmap* shown = object.frames.Get(ImageState::Up, 1);
     if (original == nullptr && shown == nullptr) {
+      if (earlierMistakes) continue;
       Error(path, "a placed image needs its picture: " + entry + "0 (the original) or 1");
     } else if (shown == nullptr) {
       // Shown at the object's size, smoothly scaled as the editor scales it.
@@ -668,6 +673,7 @@ MenuDescription Reader::Read(const QJsonObject& root) {
     }
   }
   menu_ = core::NewMenu();
+  result_.toDraw.defaultMenuImage = true;
 
   const QJsonValue objectsValue = root.value("objects");
   QJsonArray objects;
