@@ -7,10 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "cli/menu_pictures.h"
@@ -34,6 +36,8 @@ using core::ObjectKind;
 
 // Positions on the background and sizes, within what a picture side may be.
 constexpr int kMaxPosition = kMaxPictureSide;
+// Pictures decoded at the same time.
+constexpr unsigned kMaxDecoders = 4;
 constexpr int kMaxAnimationRate = 60000;  // a minute between frames
 constexpr int kMaxFontSize = 1638;
 constexpr int kMaxShadowDepth = 5;
@@ -125,6 +129,9 @@ class Reader {
   bool Picture(const QJsonObject& object, const char* key, const std::string& path,
                core::PngPicture& target);
   fs::path PicturePath(const QString& name) const;
+  // Decodes every picture the description names, several at a time, before it is read.
+  void Preload(const QJsonObject& root);
+  LoadedPicture Load(const QString& name, PictureUse use);
 
   void Settings(const QJsonObject& settings);
   void Object(const QJsonObject& json, int number, const std::string& path);
@@ -140,6 +147,7 @@ class Reader {
   // The images entry that gave each frame: object, state, frame -> entry.
   std::map<std::tuple<int, int, int>, int> frameEntries_;
   bool backgroundGiven_ = false;
+  std::map<std::pair<std::string, PictureUse>, LoadedPicture> preloaded_;
 };
 
 void Reader::CheckKnown(const QJsonObject& object, const std::string& path,
@@ -323,6 +331,47 @@ void Reader::Font(const QJsonObject& object, const char* key, const std::string&
 
 fs::path Reader::PicturePath(const QString& name) const { return pictureFolder_ / HostPath(name); }
 
+void Reader::Preload(const QJsonObject& root) {
+  std::vector<std::pair<std::string, PictureUse>> jobs;
+  const auto add = [&](const QJsonValue& name, PictureUse use) {
+    if (name.isString() && !name.toString().isEmpty()) {
+      jobs.emplace_back(PicturePath(name.toString()).string(), use);
+    }
+  };
+  add(root.value("menu").toObject().value("defaultMenuImage"), PictureUse::StoredPng);
+  for (const QJsonValue& object : root.value("objects").toArray()) {
+    add(object.toObject().value("accessoryImage"), PictureUse::StoredPng);
+    add(object.toObject().value("objectImage"), PictureUse::StoredPng);
+  }
+  for (const QJsonValue& image : root.value("images").toArray()) {
+    add(image.toObject().value("picture"), PictureUse::Frame);
+  }
+  std::sort(jobs.begin(), jobs.end());
+  jobs.erase(std::unique(jobs.begin(), jobs.end()), jobs.end());
+  std::vector<LoadedPicture> results(jobs.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      results[i] = LoadPicture(jobs[i].first, jobs[i].second);
+    }
+  };
+  const unsigned helpers = std::min({std::max(std::thread::hardware_concurrency(), 1u),
+                                     kMaxDecoders, static_cast<unsigned>(jobs.size())});
+  std::vector<std::thread> threads;
+  for (unsigned k = 1; k < helpers; ++k) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t i = 0; i < jobs.size(); ++i) preloaded_[jobs[i]] = std::move(results[i]);
+}
+
+LoadedPicture Reader::Load(const QString& name, PictureUse use) {
+  const fs::path path = PicturePath(name);
+  const auto found = preloaded_.find({path.string(), use});
+  // A picture named twice is decoded once and copied.
+  if (found != preloaded_.end()) return found->second;
+  return LoadPicture(path, use);
+}
+
 bool Reader::Picture(const QJsonObject& object, const char* key, const std::string& path,
                      core::PngPicture& target) {
   if (!object.contains(key)) return false;
@@ -339,7 +388,7 @@ bool Reader::Picture(const QJsonObject& object, const char* key, const std::stri
              value);
     return true;
   }
-  LoadedPicture loaded = LoadPicture(PicturePath(value.toString()), PictureUse::StoredPng);
+  LoadedPicture loaded = Load(value.toString(), PictureUse::StoredPng);
   if (!loaded.error.empty()) {
     Error(at, loaded.error);
   } else {
@@ -532,9 +581,15 @@ void Reader::Object(const QJsonObject& json, int number, const std::string& path
   Text(json, "viewerVersion", path, object.viewerVersion);
   Flag(json, "viewerOrAbove", path, object.viewerOrAbove, kOnOne);
   const auto index = static_cast<std::size_t>(number);
+  // Only what the editor draws is drawn: text and shape pictures, and the accessory pictures
+  // of buttons that have an accessory text (the others show the default one).
+  const bool accessoryGiven = Picture(json, "accessoryImage", path, object.accessoryImage);
+  const bool objectGiven = Picture(json, "objectImage", path, object.objectImage);
   result_.toDraw.accessoryImage[index] =
-      !Picture(json, "accessoryImage", path, object.accessoryImage);
-  result_.toDraw.objectImage[index] = !Picture(json, "objectImage", path, object.objectImage);
+      !accessoryGiven && object.IsButton() && !object.accessoryText.empty();
+  result_.toDraw.objectImage[index] =
+      !objectGiven && (object.Is(ObjectKind::TextButton) || object.Is(ObjectKind::PlacedText) ||
+                       object.Is(ObjectKind::PlacedShape));
   menu_.Object(number) = std::move(object);
 }
 
@@ -593,7 +648,7 @@ void Reader::Images(const QJsonArray& images) {
       continue;
     }
     frameEntries_[key] = i;
-    LoadedPicture loaded = LoadPicture(PicturePath(name.toString()), PictureUse::Frame);
+    LoadedPicture loaded = Load(name.toString(), PictureUse::Frame);
     if (!loaded.error.empty()) {
       Error(at + ".picture", loaded.error);
       continue;
@@ -672,6 +727,7 @@ MenuDescription Reader::Read(const QJsonObject& root) {
       Expected("pictures", "the name of the pictures' folder", value);
     }
   }
+  Preload(root);
   menu_ = core::NewMenu();
   result_.toDraw.defaultMenuImage = true;
 
