@@ -572,7 +572,12 @@ void Reader::Object(const QJsonObject& json, int number, const std::string& path
   Text(json, "shortcutKey", path, object.shortcutKey);
   Flag(json, "maximizeLaunched", path, object.maximizeLaunched, kOnMinusOne);
   Flag(json, "restoreOnClose", path, object.restoreOnClose, kOnMinusOne);
-  RichText(json, "caption", path, object.caption);
+  // Only a text button's caption is rich text; the others are plain labels.
+  if (object.Is(ObjectKind::TextButton)) {
+    RichText(json, "caption", path, object.caption);
+  } else {
+    Text(json, "caption", path, object.caption);
+  }
   Int(json, "width", path, object.width, 1, kMaxPictureSide);
   Int(json, "height", path, object.height, 1, kMaxPictureSide);
   Shape(json, path, object);
@@ -585,11 +590,20 @@ void Reader::Object(const QJsonObject& json, int number, const std::string& path
   // of buttons that have an accessory text (the others show the default one).
   const bool accessoryGiven = Picture(json, "accessoryImage", path, object.accessoryImage);
   const bool objectGiven = Picture(json, "objectImage", path, object.objectImage);
+  const bool keepsObjectImage = object.Is(ObjectKind::TextButton) ||
+                                object.Is(ObjectKind::PlacedText) ||
+                                object.Is(ObjectKind::PlacedShape);
+  // A menu file keeps no such picture: say so rather than drop it without a word.
+  if (!object.accessoryImage.Empty() && !object.IsButton()) {
+    Warn(path + ".accessoryImage", "ignored: only buttons keep an accessory picture");
+  }
+  if (!object.objectImage.Empty() && !keepsObjectImage) {
+    Warn(path + ".objectImage",
+         "ignored: only text buttons, placed texts and placed shapes keep an object picture");
+  }
   result_.toDraw.accessoryImage[index] =
       !accessoryGiven && object.IsButton() && !object.accessoryText.empty();
-  result_.toDraw.objectImage[index] =
-      !objectGiven && (object.Is(ObjectKind::TextButton) || object.Is(ObjectKind::PlacedText) ||
-                       object.Is(ObjectKind::PlacedShape));
+  result_.toDraw.objectImage[index] = !objectGiven && keepsObjectImage;
   menu_.Object(number) = std::move(object);
 }
 

@@ -496,16 +496,22 @@ INSTANTIATE_TEST_SUITE_P(
 // itself: a stale one is said and ignored.
 TEST_F(ComposeTest, StaleDerivedValuesAreWarnedAboutAndIgnored) {
   PutFramePng(Path("good.png"), menus::GradientPicture(4, 3, 1));
+  PutFramePng(Path("sign.png"), menus::GradientPicture(5, 5, 2));
   const RunResult run = Compose(R"({"objectCount": 3, "objects": [
-      {"kind": 0, "index": 5, "exitOnClick": true}],
+      {"kind": 0, "index": 5, "exitOnClick": true, "objectImage": "sign.png"},
+      {"kind": "PlacedText", "index": 2, "accessoryImage": "sign.png"}],
       "images": [{"object": 1, "state": 0, "frame": 0, "width": 5, "height": 3,
                   "picture": "good.png"}]})");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(
       run.err,
-      "corvale: 'menu.json': warning: objectCount: 3 ignored: 1 objects are listed\n"
+      "corvale: 'menu.json': warning: objectCount: 3 ignored: 2 objects are listed\n"
       "corvale: 'menu.json': warning: objects[0].index: 5 ignored: this object is number 1, "
       "by its place in the list\n"
+      "corvale: 'menu.json': warning: objects[0].objectImage: ignored: only text buttons, "
+      "placed texts and placed shapes keep an object picture\n"
+      "corvale: 'menu.json': warning: objects[1].accessoryImage: ignored: only buttons keep "
+      "an accessory picture\n"
       "corvale: 'menu.json': warning: images[0].width: 5 ignored: the picture's width is 4\n");
   EXPECT_EQ(ReadMenu(Path("out.mnu")).Object(1).frames.Get(ImageState::Up, 0)->width, 4);
 }
