@@ -131,7 +131,8 @@ class Reader {
   fs::path PicturePath(const QString& name) const;
   // Decodes every picture the description names, several at a time, before it is read.
   void Preload(const QJsonObject& root);
-  LoadedPicture Load(const QString& name, PictureUse use);
+  // Nothing when the pictures are over the budget (said once).
+  std::optional<LoadedPicture> Load(const QString& name, PictureUse use);
 
   void Settings(const QJsonObject& settings);
   void Object(const QJsonObject& json, int number, const std::string& path);
@@ -148,6 +149,7 @@ class Reader {
   std::map<std::tuple<int, int, int>, int> frameEntries_;
   bool backgroundGiven_ = false;
   std::map<std::pair<std::string, PictureUse>, LoadedPicture> preloaded_;
+  bool overBudget_ = false;
 };
 
 void Reader::CheckKnown(const QJsonObject& object, const std::string& path,
@@ -346,6 +348,19 @@ void Reader::Preload(const QJsonObject& root) {
   for (const QJsonValue& image : root.value("images").toArray()) {
     add(image.toObject().value("picture"), PictureUse::Frame);
   }
+  // Every use of a picture holds its own pixels: their sum, from the files' heads, is checked
+  // before anything is decoded.
+  std::int64_t bytes = 0;
+  for (const auto& job : jobs) bytes += DecodedBytes(job.first);
+  if (bytes > core::kPictureBudget) {
+    constexpr std::int64_t kMegabyte = std::int64_t{1} << 20;
+    Error("pictures",
+          "the pictures would need " + std::to_string((bytes + kMegabyte - 1) / kMegabyte) +
+              " MB once decoded, more than the " +
+              std::to_string(core::kPictureBudget / kMegabyte) + " MB a menu's pictures may use");
+    overBudget_ = true;
+    return;
+  }
   std::sort(jobs.begin(), jobs.end());
   jobs.erase(std::unique(jobs.begin(), jobs.end()), jobs.end());
   std::vector<LoadedPicture> results(jobs.size());
@@ -364,12 +379,15 @@ void Reader::Preload(const QJsonObject& root) {
   for (std::size_t i = 0; i < jobs.size(); ++i) preloaded_[jobs[i]] = std::move(results[i]);
 }
 
-LoadedPicture Reader::Load(const QString& name, PictureUse use) {
+std::optional<LoadedPicture> Reader::Load(const QString& name, PictureUse use) {
+  if (overBudget_) return std::nullopt;
   const fs::path path = PicturePath(name);
   const auto found = preloaded_.find({path.string(), use});
-  // A picture named twice is decoded once and copied.
-  if (found != preloaded_.end()) return found->second;
-  return LoadPicture(path, use);
+  if (found == preloaded_.end()) return LoadPicture(path, use);
+  // Taken by its first use; a picture named again is read again.
+  LoadedPicture loaded = std::move(found->second);
+  preloaded_.erase(found);
+  return loaded;
 }
 
 bool Reader::Picture(const QJsonObject& object, const char* key, const std::string& path,
@@ -388,11 +406,12 @@ bool Reader::Picture(const QJsonObject& object, const char* key, const std::stri
              value);
     return true;
   }
-  LoadedPicture loaded = Load(value.toString(), PictureUse::StoredPng);
-  if (!loaded.error.empty()) {
-    Error(at, loaded.error);
+  std::optional<LoadedPicture> loaded = Load(value.toString(), PictureUse::StoredPng);
+  if (!loaded) return true;
+  if (!loaded->error.empty()) {
+    Error(at, loaded->error);
   } else {
-    target = std::move(loaded.png);
+    target = std::move(loaded->png);
     ++result_.pictureFiles;
   }
   return true;
@@ -662,7 +681,9 @@ void Reader::Images(const QJsonArray& images) {
       continue;
     }
     frameEntries_[key] = i;
-    LoadedPicture loaded = Load(name.toString(), PictureUse::Frame);
+    std::optional<LoadedPicture> found = Load(name.toString(), PictureUse::Frame);
+    if (!found) continue;
+    LoadedPicture& loaded = *found;
     if (!loaded.error.empty()) {
       Error(at + ".picture", loaded.error);
       continue;

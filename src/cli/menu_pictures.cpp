@@ -128,6 +128,20 @@ LoadedPicture LoadPicture(const fs::path& path, PictureUse use) {
   return loaded;
 }
 
+std::int64_t DecodedBytes(const fs::path& path) {
+  std::vector<std::uint8_t> head;
+  std::string error;
+  if (!ReadProblem(path).empty() ||
+      !ReadFileRange(path, 0, static_cast<std::int64_t>(kHeadColourType) + 1, head, error) ||
+      !HasPngSignature(head)) {
+    return 0;
+  }
+  const std::uint32_t width = BigEndian(head, kHeadWidth);
+  const std::uint32_t height = BigEndian(head, kHeadWidth + 4);
+  if (width > kMaxPictureSide || height > kMaxPictureSide) return 0;
+  return std::int64_t{width} * height * 4;
+}
+
 namespace {
 
 bool WriteOne(const fs::path& folder, const std::string& name, std::span<const std::uint8_t> bytes,

@@ -40,6 +40,10 @@ struct LoadedPicture {
 enum class PictureUse { Frame, StoredPng };
 LoadedPicture LoadPicture(const std::filesystem::path& path, PictureUse use);
 
+// The bytes a picture file's pixels take once decoded, from its head; 0 for a file that is no
+// PNG or whose sides are beyond kMaxPictureSide (LoadPicture says why).
+std::int64_t DecodedBytes(const std::filesystem::path& path);
+
 // Writes every stored picture of the menu into folder (made when missing), under the names
 // above. False, with the file and the reason in error, when one could not be written.
 bool WriteMenuPictures(const core::TZVMenu& menu, const std::filesystem::path& folder,

@@ -342,6 +342,12 @@ TEST_P(Refused, NamesTheMistakeAndWritesNothing) {
   PutFramePng(Path("good.png"), menus::GradientPicture(4, 3, 1));
   PutText(Path("text.png"), "not a picture");
   PutFramePng(Path("wide.png"), core::Bitmap(10000, 1));
+  // Heads of pictures far too large to decode together; nothing follows them.
+  for (const char* name : {"huge1.png", "huge2.png", "huge3.png"}) {
+    PutText(Path(name),
+            std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x27\x0f\0\0\x27\x0f\x08\x06", 26) +
+                std::string(7, '\0'));
+  }
   for (const QStringList& extra : {QStringList{"-o", "out.mnu"}, QStringList{"--check"}}) {
     const RunResult run = Compose(GetParam().json, extra);
     ASSERT_FALSE(run.crashed);
@@ -432,6 +438,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Images(R"({"object": 0, "state": 0, "frame": 0, "picture": "wide.png"})"),
                     {"images[0].picture: 'wide.png' is 10000 x 1 pixels; a menu takes at most 9999 "
                      "x 9999"}},
+        RefusedCase{"pictures beyond the memory budget",
+                    Images(R"({"object": 0, "state": 0, "frame": 0, "picture": "huge1.png"},
+                              {"object": 1, "state": 0, "frame": 0, "picture": "huge2.png"},
+                              {"object": 3, "state": 0, "frame": 1, "picture": "huge3.png"})"),
+                    {"pictures: the pictures would need 1145 MB once decoded, more than the 1024 "
+                     "MB a menu's pictures may use"}},
         RefusedCase{"frame beyond 100",
                     Images(R"({"object": 1, "state": 0, "frame": 0, "picture": "good.png"},
                               {"object": 1, "state": 3, "frame": 101, "picture": "good.png"},
