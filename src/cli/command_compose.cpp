@@ -1,6 +1,7 @@
 // corvale compose MENU.json -o MENU.mnu: a menu file made from its description as JSON, the
 // fields "corvale info" prints, with pictures as PNG files.
 #include <QByteArray>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -33,6 +34,7 @@ constexpr CommandHelp kComposeHelp{
     "Every mistake is shown with its place in the JSON; then nothing is written and the\n"
     "exit status is 1."};
 
+constexpr std::size_t kMostErrorsShown = 100;
 // A description larger than this is no menu description.
 constexpr std::int64_t kMaxDescriptionBytes = std::int64_t{64} << 20;
 
@@ -75,7 +77,13 @@ int RunCompose(const QStringList& arguments) {
   for (const std::string& warning : description.warnings) {
     PrintError(shown + ": warning: " + warning);
   }
-  for (const std::string& message : description.errors) PrintError(shown + ": " + message);
+  // A description gone wrong throughout (a list of a thousand bad entries) is not printed whole.
+  const std::size_t shownErrors = std::min(description.errors.size(), kMostErrorsShown);
+  for (std::size_t i = 0; i < shownErrors; ++i) PrintError(shown + ": " + description.errors[i]);
+  if (description.errors.size() > shownErrors) {
+    PrintError(shown + ": " + std::to_string(description.errors.size() - shownErrors) +
+               " more mistakes");
+  }
   if (!description.errors.empty()) {
     PrintError(shown + ": nothing was written");
     return kExitFailure;

@@ -350,8 +350,15 @@ void Reader::Preload(const QJsonObject& root) {
   }
   // Every use of a picture holds its own pixels: their sum, from the files' heads, is checked
   // before anything is decoded.
+  std::sort(jobs.begin(), jobs.end());
   std::int64_t bytes = 0;
-  for (const auto& job : jobs) bytes += DecodedBytes(job.first);
+  for (std::size_t i = 0, uses = 1; i < jobs.size(); i += uses) {
+    uses = static_cast<std::size_t>(std::upper_bound(jobs.begin() + static_cast<std::ptrdiff_t>(i),
+                                                     jobs.end(), jobs[i]) -
+                                    jobs.begin()) -
+           i;
+    bytes += DecodedBytes(jobs[i].first) * static_cast<std::int64_t>(uses);
+  }
   if (bytes > core::kPictureBudget) {
     constexpr std::int64_t kMegabyte = std::int64_t{1} << 20;
     Error("pictures",
@@ -361,7 +368,6 @@ void Reader::Preload(const QJsonObject& root) {
     overBudget_ = true;
     return;
   }
-  std::sort(jobs.begin(), jobs.end());
   jobs.erase(std::unique(jobs.begin(), jobs.end()), jobs.end());
   std::vector<LoadedPicture> results(jobs.size());
   std::atomic<std::size_t> next{0};

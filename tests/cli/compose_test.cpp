@@ -504,6 +504,26 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"not an object", "[1, 2]", {"expected a JSON object describing a menu"}}),
     CaseName<RefusedCase>);
 
+TEST_F(ComposeTest, ALongListOfMistakesIsCutShort) {
+  PutFramePng(Path("good.png"), menus::GradientPicture(4, 3, 1));
+  std::string images;
+  for (int i = 0; i < 151; ++i) {
+    images += std::string(i > 0 ? "," : "") +
+              R"({"object": 1, "state": 0, "frame": 0, "picture": "good.png"})";
+  }
+  const RunResult run = Compose(R"({"objects": [{"kind": 0}], "images": [)" + images + "]}");
+  EXPECT_EQ(run.exitCode, 1);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = run.err.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    lines.push_back(run.err.substr(start, end - start));
+  }
+  ASSERT_EQ(lines.size(), 102u);
+  EXPECT_EQ(lines[99], "corvale: 'menu.json': images[100]: the same frame as images[0]");
+  EXPECT_EQ(lines[100], "corvale: 'menu.json': 50 more mistakes");
+  EXPECT_EQ(lines[101], "corvale: 'menu.json': nothing was written");
+}
+
 // Values the description repeats from the file it was printed from, which compose makes again
 // itself: a stale one is said and ignored.
 TEST_F(ComposeTest, StaleDerivedValuesAreWarnedAboutAndIgnored) {
