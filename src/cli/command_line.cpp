@@ -19,13 +19,14 @@ constexpr const char* kToolHelp =
     "Inspects Corvale menu files and builds autorun applications from them.\n"
     "\n"
     "Commands:\n"
-    "  info MENU.mnu                      Print a menu file as JSON.\n"
+    "  info MENU.mnu [--pictures DIR]     Print a menu file as JSON (its pictures into DIR).\n"
     "  build -o TARGET MENU.mnu...        Build an autorun application from menus.\n"
     "  list AUTORUN                       List the menus packed in an autorun application.\n"
     "  extract AUTORUN [NAME...] -o DIR   Write packed menus back as .mnu files.\n"
     "  sample -o DIR                      Write a sample menu set to try the player with.\n"
     "  render MENU.mnu -o PREVIEW.png     Draw a menu as the player shows it.\n"
     "  rerender MENU.mnu [-o OUT.mnu]     Draw a menu's texts and shapes again and save it.\n"
+    "  compose MENU.json -o MENU.mnu      Make a menu file from its JSON and PNG pictures.\n"
     "\n"
     "Options:\n"
     "  -h, --help     Show this help.\n"
@@ -40,9 +41,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"info", RunInfo},         {"build", RunBuild},   {"list", RunList},
-    {"extract", RunExtract},   {"sample", RunSample}, {"render", RunRender},
-    {"rerender", RunRerender},
+    {"info", RunInfo},         {"build", RunBuild},     {"list", RunList},
+    {"extract", RunExtract},   {"sample", RunSample},   {"render", RunRender},
+    {"rerender", RunRerender}, {"compose", RunCompose},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QString>
 
+#include "cli/menu_pictures.h"
 #include "core/foundation/cp1252.h"
 
 namespace corvale::cli {
@@ -13,8 +14,10 @@ QJsonValue Text(const std::string& stored) {
   return QString::fromStdString(core::Cp1252ToUtf8(stored));
 }
 
-QJsonValue Picture(const core::PngPicture& picture) {
+QJsonValue Picture(const core::PngPicture& picture, const PictureFiles& pictures,
+                   const std::string& name) {
   if (picture.Empty()) return QJsonValue::Null;
+  if (pictures.written) return QString::fromStdString(name);
   return QJsonObject{{"width", picture.width},
                      {"height", picture.height},
                      {"bytes", static_cast<qint64>(picture.data.size())}};
@@ -41,7 +44,7 @@ QJsonValue Shape(const core::TZVButton& object) {
 }
 
 // Every frame the reader stored, by object, state and frame.
-QJsonArray Frames(const core::TZVMenu& menu) {
+QJsonArray Frames(const core::TZVMenu& menu, const PictureFiles& pictures) {
   QJsonArray images;
   for (std::size_t object = 0; object < menu.objects.size(); ++object) {
     for (int state = 0; state < core::kImageStates; ++state) {
@@ -49,11 +52,16 @@ QJsonArray Frames(const core::TZVMenu& menu) {
         const core::Bitmap* picture =
             menu.objects[object].frames.Get(static_cast<core::ImageState>(state), frame);
         if (picture == nullptr) continue;
-        images.append(QJsonObject{{"object", static_cast<int>(object)},
-                                  {"state", state},
-                                  {"frame", frame},
-                                  {"width", picture->width},
-                                  {"height", picture->height}});
+        QJsonObject image{{"object", static_cast<int>(object)},
+                          {"state", state},
+                          {"frame", frame},
+                          {"width", picture->width},
+                          {"height", picture->height}};
+        if (pictures.written) {
+          image.insert("picture", QString::fromStdString(
+                                      FrameFileName(menu, static_cast<int>(object), state, frame)));
+        }
+        images.append(image);
       }
     }
   }
@@ -62,14 +70,14 @@ QJsonArray Frames(const core::TZVMenu& menu) {
 
 }  // namespace
 
-QJsonObject MenuSettingsJson(const core::TZVMenu& menu) {
+QJsonObject MenuSettingsJson(const core::TZVMenu& menu, const PictureFiles& pictures) {
   const core::AreaRect& area = menu.accessoryArea;
   return {
       {"title", Text(menu.title)},
       {"screenPosition", menu.screenPosition},
       {"accessoryArea", QJsonArray{area.left, area.top, area.width, area.height}},
       {"defaultMenuText", Text(menu.defaultMenuText)},
-      {"defaultMenuImage", Picture(menu.defaultMenuImage)},
+      {"defaultMenuImage", Picture(menu.defaultMenuImage, pictures, DefaultMenuImageFileName())},
       {"builtInSounds", menu.builtInSounds},
       {"showTime", menu.showTime},
       {"showDate", menu.showDate},
@@ -93,7 +101,7 @@ QJsonObject MenuSettingsJson(const core::TZVMenu& menu) {
   };
 }
 
-QJsonObject ObjectJson(const core::TZVButton& object, int index) {
+QJsonObject ObjectJson(const core::TZVButton& object, int index, const PictureFiles& pictures) {
   return {
       {"index", index},
       {"command", Text(object.command)},
@@ -116,27 +124,29 @@ QJsonObject ObjectJson(const core::TZVButton& object, int index) {
       {"viewerName", Text(object.viewerName)},
       {"viewerVersion", Text(object.viewerVersion)},
       {"viewerOrAbove", object.viewerOrAbove},
-      {"accessoryImage", Picture(object.accessoryImage)},
-      {"objectImage", Picture(object.objectImage)},
+      {"accessoryImage", Picture(object.accessoryImage, pictures, AccessoryImageFileName(index))},
+      {"objectImage", Picture(object.objectImage, pictures, ObjectImageFileName(index))},
   };
 }
 
-QJsonObject MenuFileJson(const core::MenuHeader& header, const core::TZVMenu& menu,
-                         bool loadError) {
+QJsonObject MenuFileJson(const core::MenuHeader& header, const core::TZVMenu& menu, bool loadError,
+                         const PictureFiles& pictures) {
   QJsonArray objects;
   for (std::size_t index = 1; index < menu.objects.size(); ++index) {
-    objects.append(ObjectJson(menu.objects[index], static_cast<int>(index)));
+    objects.append(ObjectJson(menu.objects[index], static_cast<int>(index), pictures));
   }
-  return {
+  QJsonObject json{
       {"format", header.formatByte},
       {"version", QJsonArray{header.major, header.minor, header.release}},
       {"objectCount", header.objectCount},
       {"imageCount", header.imageCount},
       {"loadError", loadError},
-      {"menu", MenuSettingsJson(menu)},
+      {"menu", MenuSettingsJson(menu, pictures)},
       {"objects", objects},
-      {"images", Frames(menu)},
+      {"images", Frames(menu, pictures)},
   };
+  if (pictures.written) json.insert("pictures", pictures.folder);
+  return json;
 }
 
 }  // namespace corvale::cli

@@ -10,5 +10,8 @@ namespace corvale::cli {
 int RunRender(const QStringList& arguments);
 // corvale rerender MENU.mnu [-o OUT.mnu]: the menu's texts and shapes drawn again and saved.
 int RunRerender(const QStringList& arguments);
+// corvale compose MENU.json -o MENU.mnu: a menu made from its description; draws the texts
+// and shapes the description gives no pictures for.
+int RunCompose(const QStringList& arguments);
 
 }  // namespace corvale::cli

@@ -12,8 +12,6 @@ namespace {
 // Size and colour of the default text picture; the accessory area shows the text itself.
 constexpr int kDefaultTextPictureSide = 40;
 constexpr std::uint32_t kDefaultTextBackground = 0x000000;
-// The light grey of a window face, so a new menu is visible on the workspace.
-constexpr std::uint32_t kPlainBackgroundPixel = core::PixelValue(212, 208, 200);
 
 }  // namespace
 
@@ -35,20 +33,7 @@ void InitNewSlot(DocumentSlot& slot, int number) {
   slot.undoCount = 0;
   slot.redoCount = 0;
 
-  core::TZVMenu& menu = slot.menu;
-  menu.SetObjectCount(0);
-  menu.transparentColour = 0;
-  menu.animationRate = 100;
-  menu.builtInSounds = 1;
-  menu.accessoryShadow = 0;
-  menu.accessoryArea = kNewAccessoryArea;
-  menu.timeLabelPos = kNewTimeLabelPos;
-  menu.dateLabelPos = kNewDateLabelPos;
-  menu.timeFont.name = "Arial";
-  menu.dateFont.name = "Arial";
-  menu.timeFont.size = 8;
-  menu.dateFont.size = 8;
-  menu.regionString = "NULL";
+  slot.menu = core::NewMenu();
 }
 
 void RenderDefaultMenuImage(core::TZVMenu& menu) {
@@ -58,8 +43,7 @@ void RenderDefaultMenuImage(core::TZVMenu& menu) {
 }
 
 void GivePlainBackground(core::TZVMenu& menu) {
-  menu.Object(0).frames.Set(core::ImageState::Up, 0,
-                            core::Bitmap(kNewMenuWidth, kNewMenuHeight, kPlainBackgroundPixel));
+  menu.Object(0).frames.Set(core::ImageState::Up, 0, core::PlainBackground());
 }
 
 DocumentSlot* DocumentTable::CreateSlot() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/formats/menu.h"
+#include "core/formats/newmenu.h"
 
 // The editor's open menus: a fixed table of 100 document slots for one run of the program.
 namespace corvale::editor {
@@ -18,14 +19,12 @@ inline constexpr const char* kTooManyMenusMessage =
     "You can have at most 100 menus open during one session of the editor. Please save your "
     "work and restart the editor to open more.";
 
-// Size of the plain background a new menu starts with.
-inline constexpr int kNewMenuWidth = 444;
-inline constexpr int kNewMenuHeight = 288;
-
-// Where a new menu's accessory text area and clock labels stand.
-inline constexpr core::AreaRect kNewAccessoryArea{40, 40, 200, 100};
-inline constexpr core::Point kNewTimeLabelPos{20, 200};
-inline constexpr core::Point kNewDateLabelPos{95, 200};
+// A new menu's background size, accessory area and clock labels (core, shared with the tool).
+using core::kNewAccessoryArea;
+using core::kNewDateLabelPos;
+using core::kNewMenuHeight;
+using core::kNewMenuWidth;
+using core::kNewTimeLabelPos;
 
 // Special values of selectedObject besides 1..200.
 inline constexpr int kNothingSelected = -1;

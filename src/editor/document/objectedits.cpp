@@ -11,8 +11,6 @@ namespace {
 using core::ObjectKind;
 using core::Point;
 
-constexpr int kNewButtonWidth = 97;
-constexpr int kNewButtonHeight = 25;
 // Part of a pasted object that stays on the background.
 constexpr int kPasteKeepOnBackground = 20;
 constexpr int kPasteStepBack = 4;
@@ -74,44 +72,6 @@ EditRect ResizeWithHandle(EditRect r, int handle, int x, int y) {
 
 Point NudgeTarget(Point position, int dx, int dy, Point objectSize, Point background) {
   return DragTarget({position.left + dx, position.top + dy}, false, 0, objectSize, background);
-}
-
-core::TZVButton NewObject(ObjectKind kind, int number, int cascadeOffset) {
-  core::TZVButton object;
-  object.kind = static_cast<std::int32_t>(kind);
-  object.left = cascadeOffset;
-  object.top = cascadeOffset;
-  switch (kind) {
-    case ObjectKind::GraphicalButton:
-    case ObjectKind::WindowsButton:
-    case ObjectKind::TextButton:
-      object.width = kNewButtonWidth;
-      object.height = kNewButtonHeight;
-      object.caption = "Button " + std::to_string(number);
-      break;
-    case ObjectKind::PlacedImage:
-      object.width = 300;
-      object.height = 150;
-      break;
-    case ObjectKind::PlacedText:
-    case ObjectKind::PlacedShape:
-      object.width = 250;
-      object.height = 100;
-      break;
-  }
-  if (kind == ObjectKind::PlacedShape) {
-    // A rectangle with rounded corners, grey to white, with a thin black line.
-    object.shapeParams.shapeType = 3;
-    object.shapeParams.lineThickness = 1;
-    object.shapeParams.lineColour = 0;
-    object.shapeParams.fillStyle = 2;
-    object.shapeParams.fillColour = 229 | 229 << 8 | 229 << 16;
-    object.shapeParams.gradientColour = 0xFFFFFF;
-    object.shapeParams.cornerRounding = 20;
-    object.fillOpacity = 1.0;
-    object.lineOpacity = 1.0;
-  }
-  return object;
 }
 
 bool AppendObject(core::TZVMenu& menu, core::TZVButton object) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/formats/menu.h"
+#include "core/formats/newmenu.h"
 
 // The edits of the canvas as plain functions on a menu: where a dragged or resized object goes,
 // inserting, deleting and reordering records, pasting, finding lost controls, tab order.
@@ -47,9 +48,8 @@ EditRect ResizeWithHandle(EditRect rect, int handle, int x, int y);
 core::Point NudgeTarget(core::Point position, int dx, int dy, core::Point objectSize,
                         core::Point background);
 
-// The values a new object starts with, for each insertable kind at the cascade position.
-// Buttons start as `buttonKind` (0..2) with caption "Button " + number.
-core::TZVButton NewObject(core::ObjectKind kind, int number, int cascadeOffset);
+// The values a new object starts with (core, shared with the tool's compose command).
+using core::NewObject;
 
 // Appends an object as number objectCount + 1; false (nothing changed) at kMaxEditorObjects.
 bool AppendObject(core::TZVMenu& menu, core::TZVButton object);
