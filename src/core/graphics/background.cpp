@@ -73,11 +73,11 @@ int BorderSize(const BackgroundSettings& settings) {
   return std::max(0, std::min({settings.borderThickness, settings.width / 2, settings.height / 2}));
 }
 
-void FillSingle(Bitmap& picture, Rgb colour) {
+void FillSingle(Bitmap& picture, RgbColour colour) {
   std::fill(picture.pixels.begin(), picture.pixels.end(), RgbPixel(colour));
 }
 
-void FillGradient(Bitmap& picture, Rgb start, Rgb end, GradientDirection direction) {
+void FillGradient(Bitmap& picture, RgbColour start, RgbColour end, GradientDirection direction) {
   if (picture.Empty()) return;
   const std::uint32_t endPixel = RgbPixel(end);
   for (int y = 0; y < picture.height; ++y) {

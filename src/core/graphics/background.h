@@ -22,7 +22,7 @@ inline constexpr int kBorderThicknessMax = 30;
 inline constexpr int kShadowDepthMax = 8;
 inline constexpr int kBannerBorderMax = 8;
 // What a photo background shows when its file is gone.
-inline constexpr Rgb kMissingPhotoColour{236, 233, 216};
+inline constexpr RgbColour kMissingPhotoColour{236, 233, 216};
 
 enum class BackgroundKind { kSingle, kGradient, kPhoto };
 // In the order of Combo1000.
@@ -57,24 +57,24 @@ struct BackgroundSettings {
   bool lockAspectRatio = true;
   bool highQualityScaling = false;
   BackgroundKind backgroundKind = BackgroundKind::kGradient;
-  Rgb singleColour{252, 252, 254};
-  Rgb gradientStart{252, 252, 254};
-  Rgb gradientEnd{242, 239, 221};
+  RgbColour singleColour{252, 252, 254};
+  RgbColour gradientStart{252, 252, 254};
+  RgbColour gradientEnd{242, 239, 221};
   GradientDirection gradientDirection = GradientDirection::kVertical;
   BorderKind borderKind = BorderKind::kRounded;
   int borderThickness = 6;
   TitleAlignment titleAlignment = TitleAlignment::kLeft;
-  Rgb titleColour{255, 255, 255};
+  RgbColour titleColour{255, 255, 255};
   bool titleShadow = false;
   int shadowDepth = 1;
   BannerKind bannerKind = BannerKind::kGradient;
-  Rgb bannerColour{0, 102, 204};
-  Rgb bannerStart{0, 153, 255};
-  Rgb bannerEnd{180, 226, 255};
+  RgbColour bannerColour{0, 102, 204};
+  RgbColour bannerStart{0, 153, 255};
+  RgbColour bannerEnd{180, 226, 255};
   BannerDirection bannerDirection = BannerDirection::kHorizontal;
   bool fadeToBackground = false;
   bool bannerBorder = false;  // Option6001 "Single"
-  Rgb bannerBorderColour{51, 51, 102};
+  RgbColour bannerBorderColour{51, 51, 102};
   bool createBox = false;
   int bannerBorderThickness = 1;
 };
@@ -84,7 +84,7 @@ struct TitleText {
   int width = 0;
   int height = 0;
   int capitalHeight = 0;  // height of "T" in the title font; sizes the banner
-  std::function<void(Bitmap& picture, int x, int y, Rgb colour)> draw;
+  std::function<void(Bitmap& picture, int x, int y, RgbColour colour)> draw;
 };
 
 // Resizes a photo: the fast routine, or the smooth one when `smooth` is set.
@@ -121,8 +121,8 @@ int LockedWidthForHeight(int photoWidth, int photoHeight, int height);
 // s: 0 without a border, else the thickness limited to half the width and half the height.
 int BorderSize(const BackgroundSettings& settings);
 
-void FillSingle(Bitmap& picture, Rgb colour);
-void FillGradient(Bitmap& picture, Rgb start, Rgb end, GradientDirection direction);
+void FillSingle(Bitmap& picture, RgbColour colour);
+void FillGradient(Bitmap& picture, RgbColour start, RgbColour end, GradientDirection direction);
 // The photo scaled to width x height; scales again only for a new photo or another size. Without
 // a photo (or a scaler) the picture shows kMissingPhotoColour.
 Bitmap PhotoBackground(PhotoState& photo, int width, int height, bool smooth,

@@ -156,7 +156,7 @@ void DrawTitle(Bitmap& picture, const BackgroundSettings& settings, int borderSi
   if (settings.titleShadow) {
     const int d = settings.shadowDepth;
     Bitmap shadow(picture.width, picture.height, RgbPixel({255, 255, 255}));
-    title.draw(shadow, at.x + d, at.y + d, Rgb{0, 0, 0});
+    title.draw(shadow, at.x + d, at.y + d, RgbColour{0, 0, 0});
     DarkenUnderShadow(picture, shadow, at.x + d, at.y + d, at.y + d + title.height);
   }
   title.draw(picture, at.x, at.y, settings.titleColour);

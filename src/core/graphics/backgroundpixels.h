@@ -24,7 +24,7 @@ std::uint32_t MapChannels(std::uint32_t pixel, Change change) {
 }
 
 // t x end + (1 - t) x start per channel.
-inline std::uint32_t Blend(double t, Rgb start, std::uint32_t end) {
+inline std::uint32_t Blend(double t, RgbColour start, std::uint32_t end) {
   const auto mix = [t](int from, int to) { return Cut(t * to + (1.0 - t) * from); };
   return PixelValue(mix(start.red, Red(end)), mix(start.green, Green(end)),
                     mix(start.blue, Blue(end)));

@@ -19,7 +19,7 @@ std::uint8_t Rising(int j) { return Cut((j + 1) / 60.0 * 255); }
 std::uint8_t Falling(int j) { return Cut((59 - j) / 60.0 * 255); }
 
 // Upper rows towards white, lower rows towards black, the middle row unchanged.
-std::uint32_t ShadeForRow(Rgb colour, int row, int height) {
+std::uint32_t ShadeForRow(RgbColour colour, int row, int height) {
   const int e = height / 2 + 1;
   const double f = -static_cast<double>((row + 1) - e) / e;
   const double t = std::abs(f);
@@ -29,7 +29,7 @@ std::uint32_t ShadeForRow(Rgb colour, int row, int height) {
 
 }  // namespace
 
-Rgb HueStripColour(int column) {
+RgbColour HueStripColour(int column) {
   if (column < 0 || column > kHueColumns) return {0, 0, 0};
   if (column == kHueColumns) return {0, 0, 0};
   const int j = column % kSegment;
@@ -52,7 +52,7 @@ Rgb HueStripColour(int column) {
 Bitmap BuildColourField(int width, int height) {
   Bitmap field(width, height);
   for (int x = 0; x < width; ++x) {
-    const Rgb colour = x > kHueColumns ? Rgb{128, 128, 128} : HueStripColour(x);
+    const RgbColour colour = x > kHueColumns ? RgbColour{128, 128, 128} : HueStripColour(x);
     for (int y = 0; y < height; ++y) field.At(x, y) = ShadeForRow(colour, y, height);
   }
   return field;
@@ -82,7 +82,7 @@ Bitmap MixSaturation(const Bitmap& field, const Bitmap& greyRamp, int saturation
   return display;
 }
 
-Rgb PickFieldColour(const Bitmap& display, int x, int y) {
+RgbColour PickFieldColour(const Bitmap& display, int x, int y) {
   if (display.Empty()) return {0, 0, 0};
   const std::uint32_t pixel =
       display.At(std::clamp(x, 0, display.width - 1), std::clamp(y, 0, display.height - 1));

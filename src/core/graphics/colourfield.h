@@ -16,7 +16,7 @@ inline constexpr int kSaturationMax = 100;
 
 // The unshaded colour of strip column `column`: six segments of 60 hues, then black at 360 and
 // grey beyond.
-Rgb HueStripColour(int column);
+RgbColour HueStripColour(int column);
 // The hue strip over every row, shaded by row.
 Bitmap BuildColourField(int width = kColourFieldWidth, int height = kColourFieldHeight);
 // Rows of grey from near white at the top to black at the bottom.
@@ -24,6 +24,6 @@ Bitmap BuildGreyRamp(int width = kColourFieldWidth, int height = kColourFieldHei
 // What the field shows at saturation slider position 0-100 (100: the field, 0: the ramp).
 Bitmap MixSaturation(const Bitmap& field, const Bitmap& greyRamp, int saturationPosition);
 // The colour under the pointer, the point held to the field (a drag may leave it).
-Rgb PickFieldColour(const Bitmap& display, int x, int y);
+RgbColour PickFieldColour(const Bitmap& display, int x, int y);
 
 }  // namespace corvale::core

@@ -67,7 +67,7 @@ const Entries& PaletteEntries(int index) {
   }
 }
 
-Rgb ParsePaletteEntry(std::string_view entry) {
+RgbColour ParsePaletteEntry(std::string_view entry) {
   return {ParseGroup(entry, 0), ParseGroup(entry, 3), ParseGroup(entry, 6)};
 }
 

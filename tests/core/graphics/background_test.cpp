@@ -67,11 +67,11 @@ TEST_P(BackgroundGradientTest, EndsAndMiddles) {
   EXPECT_TRUE(PixelsAre(picture, GetParam().checks));
 }
 
-constexpr Rgb kStart{16, 32, 0};
-constexpr Rgb kMiddle{135, 80, 32};    // t = 1/2
-constexpr Rgb kLast{251, 126, 63};     // t = 63/64 or 126/128
-constexpr Rgb kNearEnd{253, 127, 63};  // t = 127/128
-constexpr Rgb kNearStart{17, 32, 0};   // t = 1/128
+constexpr RgbColour kStart{16, 32, 0};
+constexpr RgbColour kMiddle{135, 80, 32};    // t = 1/2
+constexpr RgbColour kLast{251, 126, 63};     // t = 63/64 or 126/128
+constexpr RgbColour kNearEnd{253, 127, 63};  // t = 127/128
+constexpr RgbColour kNearStart{17, 32, 0};   // t = 1/128
 
 INSTANTIATE_TEST_SUITE_P(
     Directions, BackgroundGradientTest,
@@ -93,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // -- Border rings ------------------------------------------------------------------------------
 
-constexpr Rgb kBorderBase{101, 151, 211};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kBlack{0, 0, 0};
+constexpr RgbColour kBorderBase{101, 151, 211};
+constexpr RgbColour kWhite{255, 255, 255};
+constexpr RgbColour kBlack{0, 0, 0};
 
 TEST(BackgroundBorder, RoundedRingsRunFromWhiteAndBlackToThePicture) {
   Bitmap picture = Filled(440, 320, kBorderBase);

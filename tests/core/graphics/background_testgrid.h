@@ -14,7 +14,7 @@
 // pixels around it, so a wrong ring or an off-by-one edge shows at a glance.
 namespace corvale::core {
 
-inline void PrintTo(const Rgb& colour, std::ostream* out) {
+inline void PrintTo(const RgbColour& colour, std::ostream* out) {
   *out << "(" << int{colour.red} << "," << int{colour.green} << "," << int{colour.blue} << ")";
 }
 
@@ -25,10 +25,10 @@ namespace corvale::testing {
 struct PixelCheck {
   int x = 0;
   int y = 0;
-  core::Rgb expected;
+  core::RgbColour expected;
 };
 
-inline core::Rgb PixelRgb(const core::Bitmap& picture, int x, int y) {
+inline core::RgbColour PixelRgb(const core::Bitmap& picture, int x, int y) {
   const std::uint32_t pixel = picture.At(x, y);
   return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
           static_cast<std::uint8_t>(pixel)};
@@ -70,7 +70,7 @@ inline ::testing::AssertionResult PixelsAre(const core::Bitmap& picture,
              << "(" << check.x << "," << check.y << ") lies outside the " << picture.width << "x"
              << picture.height << " picture";
     }
-    const core::Rgb actual = PixelRgb(picture, check.x, check.y);
+    const core::RgbColour actual = PixelRgb(picture, check.x, check.y);
     if (!(actual == check.expected)) {
       return ::testing::AssertionFailure() << "pixel (" << check.x << "," << check.y << ") is "
                                            << ::testing::PrintToString(actual) << ", expected "
@@ -81,7 +81,7 @@ inline ::testing::AssertionResult PixelsAre(const core::Bitmap& picture,
   return ::testing::AssertionSuccess();
 }
 
-inline core::Bitmap Filled(int width, int height, core::Rgb colour) {
+inline core::Bitmap Filled(int width, int height, core::RgbColour colour) {
   return core::Bitmap(width, height, core::RgbPixel(colour));
 }
 

@@ -13,10 +13,10 @@ using testing::Filled;
 using testing::PixelCheck;
 using testing::PixelsAre;
 
-constexpr Rgb kGround{200, 100, 0};
-constexpr Rgb kStart{16, 32, 0};
-constexpr Rgb kEnd{255, 128, 64};
-constexpr Rgb kMiddle{135, 80, 32};
+constexpr RgbColour kGround{200, 100, 0};
+constexpr RgbColour kStart{16, 32, 0};
+constexpr RgbColour kEnd{255, 128, 64};
+constexpr RgbColour kMiddle{135, 80, 32};
 
 BackgroundSettings Banner(BannerKind kind) {
   BackgroundSettings settings;
@@ -160,7 +160,7 @@ TEST(BannerFill, OneColumnBannerTakesTheStartColour) {
     settings.bannerDirection = direction;
     Bitmap picture = Filled(7, 20, kGround);
     FillBanner(picture, settings, BannerRectangle(settings, 7, 0, 2));  // rows 3..9, H = 6
-    const Rgb middle = direction == BannerDirection::kOutsideIn ? kEnd : kStart;
+    const RgbColour middle = direction == BannerDirection::kOutsideIn ? kEnd : kStart;
     EXPECT_TRUE(PixelsAre(picture, {{3, 6, middle}, {2, 6, kGround}, {4, 6, kGround}}))
         << static_cast<int>(direction);
   }
@@ -176,7 +176,7 @@ TEST(BannerBorder, RowsAboveAndBelow) {
   const BannerRect banner = BannerRectangle(settings, 50, 0, 5);
   ASSERT_EQ(banner, (BannerRect{3, 5, 46, 14}));
   DrawBannerBorder(picture, settings, banner);
-  const Rgb line{51, 51, 102};
+  const RgbColour line{51, 51, 102};
   EXPECT_TRUE(PixelsAre(picture, {{3, 4, line},
                                   {46, 3, line},
                                   {3, 15, line},
@@ -200,7 +200,7 @@ TEST(BannerBorder, BoxAddsColumnsOverTheWholeHeight) {
   ASSERT_EQ(banner, (BannerRect{5, 5, 44, 14}));
   FillBanner(picture, settings, banner);
   DrawBannerBorder(picture, settings, banner);
-  const Rgb line{51, 51, 102};
+  const RgbColour line{51, 51, 102};
   EXPECT_TRUE(PixelsAre(picture, {{3, 3, line},
                                   {4, 10, line},
                                   {45, 10, line},
@@ -225,7 +225,7 @@ TEST(BannerBorder, ClippedToThePicture) {
   FillBanner(picture, settings, banner);
   DrawBannerBorder(picture, settings, banner);
   // Left 11 and right 0 have crossed: only the box columns 1..10 remain, from row 3 down.
-  const Rgb line{51, 51, 102};
+  const RgbColour line{51, 51, 102};
   EXPECT_TRUE(PixelsAre(
       picture, {{1, 9, line}, {10, 3, line}, {0, 5, kGround}, {11, 5, kGround}, {5, 2, kGround}}));
 }

@@ -92,8 +92,8 @@ Bitmap Quarters(int width, int height) {
     for (int x = 0; x < width; ++x) {
       const bool right = x >= width / 2;
       const bool lower = y >= height / 2;
-      picture.At(x, y) = RgbPixel(right ? (lower ? Rgb{0, 0, 255} : Rgb{0, 255, 0})
-                                        : (lower ? Rgb{255, 0, 0} : Rgb{255, 255, 0}));
+      picture.At(x, y) = RgbPixel(right ? (lower ? RgbColour{0, 0, 255} : RgbColour{0, 255, 0})
+                                        : (lower ? RgbColour{255, 0, 0} : RgbColour{255, 255, 0}));
     }
   }
   return picture;

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // -- Shadow darkening --------------------------------------------------------------------------
 
-constexpr Rgb kGround{200, 200, 200};
+constexpr RgbColour kGround{200, 200, 200};
 
 TEST(TitleShadow, BlueOfTheShadowSetsTheDarkening) {
   Bitmap picture = Filled(8, 4, kGround);
@@ -82,12 +82,12 @@ TEST(TitleShadow, AreaOutsideThePictureIsCut) {
 // -- Drawing the title -------------------------------------------------------------------------
 
 // Stands in for the editor's text drawing: a solid block of the measured size.
-TitleText BlockTitle(int width, int height, std::vector<Rgb>* colours = nullptr) {
+TitleText BlockTitle(int width, int height, std::vector<RgbColour>* colours = nullptr) {
   TitleText title;
   title.width = width;
   title.height = height;
   title.capitalHeight = height;
-  title.draw = [width, height, colours](Bitmap& picture, int x, int y, Rgb colour) {
+  title.draw = [width, height, colours](Bitmap& picture, int x, int y, RgbColour colour) {
     if (colours != nullptr) colours->push_back(colour);
     for (int row = y; row < y + height && row < picture.height; ++row) {
       for (int column = x; column < x + width && column < picture.width; ++column) {
@@ -98,7 +98,7 @@ TitleText BlockTitle(int width, int height, std::vector<Rgb>* colours = nullptr)
   return title;
 }
 
-constexpr Rgb kTitle{10, 20, 30};
+constexpr RgbColour kTitle{10, 20, 30};
 
 BackgroundSettings TitleOnly(bool shadow) {
   BackgroundSettings settings;
@@ -110,18 +110,18 @@ BackgroundSettings TitleOnly(bool shadow) {
 
 TEST(TitleDraw, WithoutShadowOnlyTheTitle) {
   Bitmap picture = Filled(60, 40, kGround);
-  std::vector<Rgb> colours;
+  std::vector<RgbColour> colours;
   DrawTitle(picture, TitleOnly(false), 0, BlockTitle(10, 8, &colours));
   // Left aligned without a border: (9, 5).
   EXPECT_TRUE(PixelsAre(
       picture,
       {{9, 5, kTitle}, {18, 12, kTitle}, {19, 12, kGround}, {9, 13, kGround}, {20, 14, kGround}}));
-  EXPECT_EQ(colours, std::vector<Rgb>{kTitle});
+  EXPECT_EQ(colours, std::vector<RgbColour>{kTitle});
 }
 
 TEST(TitleDraw, ShadowDarkensBelowAndRightOfTheTitle) {
   Bitmap picture = Filled(60, 40, kGround);
-  std::vector<Rgb> colours;
+  std::vector<RgbColour> colours;
   DrawTitle(picture, TitleOnly(true), 0, BlockTitle(10, 8, &colours));
   // Shadow block at (11, 7), 10 x 8: columns 11..20, rows 7..14.
   EXPECT_TRUE(PixelsAre(picture, {{12, 10, kTitle},           // the title covers it
@@ -131,7 +131,7 @@ TEST(TitleDraw, ShadowDarkensBelowAndRightOfTheTitle) {
                                   {10, 14, kGround},          // left of the shadow
                                   {11, 15, kGround},          // below the shadow
                                   {20, 6, kGround}}));        // above it
-  EXPECT_EQ(colours, (std::vector<Rgb>{{0, 0, 0}, kTitle}));
+  EXPECT_EQ(colours, (std::vector<RgbColour>{{0, 0, 0}, kTitle}));
 }
 
 TEST(TitleDraw, FullRenderPlacesTheTitleInsideBorderAndBanner) {

@@ -11,7 +11,7 @@ using testing::PixelsAre;
 
 struct HueCase {
   int column;
-  Rgb expected;
+  RgbColour expected;
 };
 
 class HueStripTest : public ::testing::TestWithParam<HueCase> {};
@@ -63,7 +63,7 @@ TEST(ColourField, GreyRampRunsDownToBlack) {
 
 struct SaturationCase {
   int position;
-  Rgb atStripStart;  // pixel (0, 104)
+  RgbColour atStripStart;  // pixel (0, 104)
 };
 
 class SaturationTest : public ::testing::TestWithParam<SaturationCase> {};
@@ -89,11 +89,11 @@ TEST(ColourField, FullSaturationShowsTheFieldAndNoneTheRamp) {
 
 TEST(ColourField, PickHoldsThePointerToTheField) {
   const Bitmap display = MixSaturation(BuildColourField(), BuildGreyRamp(), 100);
-  EXPECT_EQ(PickFieldColour(display, 0, 104), (Rgb{255, 4, 0}));
-  EXPECT_EQ(PickFieldColour(display, -20, 104), (Rgb{255, 4, 0}));
-  EXPECT_EQ(PickFieldColour(display, 380, 104), (Rgb{128, 128, 128}));
-  EXPECT_EQ(PickFieldColour(display, 360, 500), (Rgb{0, 0, 0}));
-  EXPECT_EQ(PickFieldColour(display, 0, -1), (Rgb{255, 252, 252}));
+  EXPECT_EQ(PickFieldColour(display, 0, 104), (RgbColour{255, 4, 0}));
+  EXPECT_EQ(PickFieldColour(display, -20, 104), (RgbColour{255, 4, 0}));
+  EXPECT_EQ(PickFieldColour(display, 380, 104), (RgbColour{128, 128, 128}));
+  EXPECT_EQ(PickFieldColour(display, 360, 500), (RgbColour{0, 0, 0}));
+  EXPECT_EQ(PickFieldColour(display, 0, -1), (RgbColour{255, 252, 252}));
 }
 
 }  // namespace

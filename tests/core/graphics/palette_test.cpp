@@ -11,7 +11,7 @@ namespace {
 
 struct EntryCase {
   const char* entry;
-  Rgb expected;
+  RgbColour expected;
 };
 
 class PaletteEntryTest : public ::testing::TestWithParam<EntryCase> {};
@@ -34,9 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct PaletteCase {
   int requested;
   int shown;
-  Rgb first;
-  Rgb fourteenth;
-  Rgb last;
+  RgbColour first;
+  RgbColour fourteenth;
+  RgbColour last;
 };
 
 class LoadClrPalTest : public ::testing::TestWithParam<PaletteCase> {};
@@ -51,9 +51,9 @@ TEST_P(LoadClrPalTest, ClampsTheIndexAndReadsThePalette) {
   EXPECT_EQ(colours[34], c.last);
 }
 
-constexpr Rgb kBasicFirst{64, 0, 0};
-constexpr Rgb kBasicFourteenth{255, 255, 64};
-constexpr Rgb kBasicLast{255, 128, 255};
+constexpr RgbColour kBasicFirst{64, 0, 0};
+constexpr RgbColour kBasicFourteenth{255, 255, 64};
+constexpr RgbColour kBasicLast{255, 128, 255};
 
 INSTANTIATE_TEST_SUITE_P(
     Palettes, LoadClrPalTest,

@@ -310,7 +310,7 @@ void TfrmColorsCls::ColourField_MouseDown(QPoint point) {
 void TfrmColorsCls::ColourField_MouseMove(QPoint point) {
   const QPoint held(std::clamp(point.x(), 0, core::kColourFieldWidth),
                     std::clamp(point.y(), 0, core::kColourFieldHeight));
-  const core::Rgb colour = core::PickFieldColour(displayBitmap_, held.x(), held.y());
+  const core::RgbColour colour = core::PickFieldColour(displayBitmap_, held.x(), held.y());
   SetEditColour(qRgb(colour.red, colour.green, colour.blue));
 }
 
