@@ -54,9 +54,15 @@ PictureRead ReadPictureFile(const QString& path) {
 QImage ImageOfBitmap(const core::Bitmap& picture) {
   if (picture.Empty()) return {};
   QImage image(picture.width, picture.height, QImage::Format_RGB32);
+  const std::size_t row = static_cast<std::size_t>(picture.width) * 4;
+  if (static_cast<std::size_t>(image.bytesPerLine()) == row) {
+    std::memcpy(image.bits(), picture.pixels.data(),
+                row * static_cast<std::size_t>(picture.height));
+    return image;
+  }
   for (int y = 0; y < picture.height; ++y) {
     std::memcpy(image.scanLine(y), &picture.pixels[static_cast<std::size_t>(y) * picture.width],
-                static_cast<std::size_t>(picture.width) * 4);
+                row);
   }
   return image;
 }

@@ -430,7 +430,7 @@ void TfrmBackWizCls::Timer2_Timer() {
   if (titleOnly) {
     changed_ = false;
     titleOnly_ = false;
-    DrawTitleAndShow(backdrop_.picture);
+    DrawTitleAndShow(Settings(), MeasuredTitle());
     return;
   }
   RenderNow();
@@ -475,12 +475,14 @@ void TfrmBackWizCls::RenderNow() {
   backdrop_ =
       core::RenderBackdrop(settings, photo_, core::PhotoScalerFor(scaler_), title.capitalHeight);
   ++backdropRenders_;
-  DrawTitleAndShow(backdrop_.picture);
+  DrawTitleAndShow(settings, title);
 }
 
-void TfrmBackWizCls::DrawTitleAndShow(core::Bitmap picture) {
-  core::DrawTitle(picture, Settings(), backdrop_.borderSize, MeasuredTitle());
-  working_ = std::move(picture);
+void TfrmBackWizCls::DrawTitleAndShow(const core::BackgroundSettings& settings,
+                                      const core::TitleText& title) {
+  // The backdrop stays as it is for a change of the title alone.
+  working_ = backdrop_.picture;
+  core::DrawTitle(working_, settings, backdrop_.borderSize, title);
   ShowPreview();
 }
 

@@ -97,7 +97,7 @@ class TfrmBackWizCls : public QDialog {
   void FadeToggled(bool on);
   void PhotoOptionsEnabled();
   void LoadPhotoIfNew();
-  void DrawTitleAndShow(core::Bitmap picture);
+  void DrawTitleAndShow(const core::BackgroundSettings& settings, const core::TitleText& title);
   void ShowPreview();
   void NextSample();
   void Finish();

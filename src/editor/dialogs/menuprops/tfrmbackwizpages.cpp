@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -205,7 +206,9 @@ QWidget* TfrmBackWizCls::BuildBannerPage() {
   cmbTB000 = new QComboBox(title);
   cmbTB000->setObjectName(QStringLiteral("cmbTB000"));
   cmbTB000->addItems(QFontDatabase::families());
-  const int arial = cmbTB000->findText(QStringLiteral("Arial"));
+  // Arial, or the face the desktop puts in its place (fontconfig's metric-compatible one).
+  int arial = cmbTB000->findText(QStringLiteral("Arial"));
+  if (arial < 0) arial = cmbTB000->findText(QFontInfo(QFont(QStringLiteral("Arial"))).family());
   cmbTB000->setCurrentIndex(arial >= 0 ? arial : 0);
   Combo2 = new QComboBox(title);
   Combo2->setObjectName(QStringLiteral("Combo2"));

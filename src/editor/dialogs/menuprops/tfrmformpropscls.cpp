@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -652,8 +653,13 @@ void TfrmFormPropsCls::TextColourClick() {
 
 void TfrmFormPropsCls::RefreshTextToolbar() {
   const QTextCharFormat format = RichEdit1->textCursor().charFormat();
+  // Text without a face of its own shows the editor's, as the desktop resolves it.
   const QStringList families = format.fontFamilies().toStringList();
-  if (!families.isEmpty()) cmbFont->setCurrentText(families.first());
+  const QString family = families.isEmpty()
+                             ? QFontInfo(RichEdit1->document()->defaultFont()).family()
+                             : families.first();
+  const int shown = cmbFont->findText(family);
+  if (shown >= 0) cmbFont->setCurrentIndex(shown);
   const double size = format.fontPointSize();
   if (size > 0) cmbSize->setCurrentText(QString::number(static_cast<int>(size)));
   cmdBold->setChecked(format.fontWeight() >= QFont::Bold);

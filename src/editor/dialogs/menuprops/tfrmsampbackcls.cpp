@@ -1,9 +1,8 @@
 #include "editor/dialogs/menuprops/tfrmsampbackcls.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
-
-#include "pictures/pictures.h"
 
 namespace corvale::editor {
 
@@ -22,8 +21,10 @@ TfrmSampBackCls::TfrmSampBackCls(QWidget* parent)
 
 void TfrmSampBackCls::ShowPicture(const QImage& picture) {
   picture_ = picture;
-  // The window's size is the picture's in screen pixels, whatever the pixel ratio.
+  // The window's size is the picture's in screen pixels, whatever the pixel ratio; the picture
+  // is drawn as it is, without a pixmap made of it first.
   const qreal ratio = devicePixelRatioF();
+  picture_.setDevicePixelRatio(ratio);
   const QSize size(qRound(picture.width() / ratio), qRound(picture.height() / ratio));
   setGeometry(kSamplePreviewLeft, kSamplePreviewTop, size.width(), size.height());
   update();
@@ -31,10 +32,17 @@ void TfrmSampBackCls::ShowPicture(const QImage& picture) {
 
 void TfrmSampBackCls::CloseWhenFinished() { Timer1->start(); }
 
-void TfrmSampBackCls::paintEvent(QPaintEvent*) {
+void TfrmSampBackCls::paintEvent(QPaintEvent* event) {
   if (picture_.isNull()) return;
+  if (picture_.devicePixelRatio() != devicePixelRatioF()) {
+    picture_.setDevicePixelRatio(devicePixelRatioF());
+  }
   QPainter painter(this);
-  painter.drawPixmap(0, 0, pictures::ScreenPixmap(picture_, devicePixelRatioF()));
+  const QRect area = event->rect();
+  const qreal ratio = picture_.devicePixelRatio();
+  painter.drawImage(
+      area, picture_,
+      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 }
 
 }  // namespace corvale::editor

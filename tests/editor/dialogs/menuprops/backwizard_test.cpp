@@ -195,8 +195,8 @@ TEST_F(BackgroundWizardTest, FinishHandsOverThePictureTheGeneratorMakes) {
   // The title is on it: the banner's row through the text holds the title colour.
   const core::Bitmap& picture = *wizard->Picture();
   const core::Bitmap untitled = [&] {
-    core::PhotoState photo;
-    return core::RenderBackdrop(s, photo, nullptr,
+    core::PhotoState none;
+    return core::RenderBackdrop(s, none, nullptr,
                                 editor::WizardTitle("Welcome", wizard->TitleFont()).capitalHeight)
         .picture;
   }();
@@ -379,7 +379,9 @@ TEST_F(BackgroundWizardTest, TheAuthorsOwnPictureSkipsThePages) {
     chooserOpened = 0;
     EXPECT_EQ(wizard->result(), QDialog::Accepted) << c.file.toStdString();
     EXPECT_EQ(wizard->Picture().has_value(), c.picture) << c.file.toStdString();
-    if (c.picture) EXPECT_EQ(wizard->Picture()->width, 120);
+    if (c.picture) {
+      EXPECT_EQ(wizard->Picture()->width, 120);
+    }
     EXPECT_EQ(prompter.shown.size(), c.messages);
     EXPECT_EQ(wizard->BackdropRenders(), 0);
   }

@@ -108,7 +108,9 @@ TEST(ReadPictureFileTest, ReadsEveryFormatTheDialogsOffer) {
     ASSERT_TRUE(read.error.isEmpty()) << c.name << ": " << read.error.toStdString();
     EXPECT_EQ(read.picture.width, 31) << c.name;
     EXPECT_EQ(read.picture.height, 17) << c.name;
-    if (c.lossless) EXPECT_EQ(read.picture, BitmapOfImage(image)) << c.name;
+    if (c.lossless) {
+      EXPECT_EQ(read.picture, BitmapOfImage(image)) << c.name;
+    }
   }
   // Qt reads GIF but does not write it: a 1 x 1 white GIF made byte by byte.
   PutFileBytes(folder.path() / "dot.gif",
