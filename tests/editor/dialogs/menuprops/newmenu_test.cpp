@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include "core/formats/menufile.h"
 #include "editor/canvas/menucanvas.h"
@@ -250,6 +251,17 @@ TEST_F(NewMenuTest, MenuPropertiesOfAnOpenMenuIsOneUndoLevelWithItsPictures) {
   window->Command("mnuUndo")->trigger();
   EXPECT_EQ(slot->menu.title, "Before");
   EXPECT_EQ(*slot->menu.Background(), before);
+
+  // A right click on the background opens the dialog too; F2 is its key.
+  EXPECT_EQ(window->Command("mnuMenuProps")->shortcut(), QKeySequence(Qt::Key_F2));
+  int opened = 0;
+  WhenModal<editor::TfrmFormPropsCls>([&](editor::TfrmFormPropsCls* properties) {
+    ++opened;
+    EXPECT_EQ(Find<QLineEdit>(properties, "Text1")->text(), "Before");
+    properties->reject();
+  });
+  QTest::mouseClick(window->CanvasOf(1)->BackgroundControl(), Qt::RightButton, {}, QPoint(5, 5));
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
