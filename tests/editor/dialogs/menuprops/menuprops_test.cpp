@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -335,6 +337,31 @@ TEST_F(MenuPropertiesTest, CopyAndPasteGoThroughTheClipboard) {
   EXPECT_EQ(dialog->Background(), pasted);
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_NE(prompter.shown[0].text.find("9999"), std::string::npos);
+}
+
+TEST_F(MenuPropertiesTest, FormattingWithoutASelectionAppliesToAllTheText) {
+  auto dialog = Open(SampleMenu());
+  auto* text = Control<QTextEdit>(*dialog, "RichEdit1");
+  text->setPlainText("First line\nSecond line");
+  auto* size = Control<QComboBox>(*dialog, "cmbSize");
+  // Letters cannot be typed as a size; a number is applied to every character.
+  size->lineEdit()->clear();
+  QTest::keyClicks(size->lineEdit(), "abc");
+  EXPECT_TRUE(size->lineEdit()->text().isEmpty());
+  QTest::keyClicks(size->lineEdit(), "20");
+  QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+  Control<QToolButton>(*dialog, "cmdBold")->click();
+  EXPECT_FALSE(text->textCursor().hasSelection());
+  for (int position : {1, 15}) {
+    QTextCursor cursor(text->document());
+    cursor.setPosition(position);
+    EXPECT_EQ(cursor.charFormat().fontPointSize(), 20) << position;
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold) << position;
+  }
+  dialog->cmdOK_Click();
+  ASSERT_TRUE(dialog->Result().has_value());
+  EXPECT_NE(dialog->Result()->defaultMenuText.find("\\fs40"), std::string::npos)
+      << dialog->Result()->defaultMenuText;
 }
 
 TEST_F(MenuPropertiesTest, CancelGivesNothing) {
