@@ -488,7 +488,10 @@ void TfrmBackWizCls::DrawTitleAndShow(const core::BackgroundSettings& settings,
 
 void TfrmBackWizCls::ShowPreview() {
   if (finished_) return;
-  preview_->ShowPicture(menuprops::ImageOfBitmap(working_));
+  // The preview reads the working picture's pixels in place; they change only through here.
+  preview_->ShowPicture(QImage(reinterpret_cast<const uchar*>(working_.pixels.data()),
+                               working_.width, working_.height, working_.width * 4,
+                               QImage::Format_RGB32));
   if (!preview_->isVisible()) {
     preview_->show();
     // The author keeps working in the wizard.

@@ -21,10 +21,8 @@ TfrmSampBackCls::TfrmSampBackCls(QWidget* parent)
 
 void TfrmSampBackCls::ShowPicture(const QImage& picture) {
   picture_ = picture;
-  // The window's size is the picture's in screen pixels, whatever the pixel ratio; the picture
-  // is drawn as it is, without a pixmap made of it first.
+  // The window's size is the picture's in screen pixels, whatever the pixel ratio.
   const qreal ratio = devicePixelRatioF();
-  picture_.setDevicePixelRatio(ratio);
   const QSize size(qRound(picture.width() / ratio), qRound(picture.height() / ratio));
   setGeometry(kSamplePreviewLeft, kSamplePreviewTop, size.width(), size.height());
   update();
@@ -34,12 +32,10 @@ void TfrmSampBackCls::CloseWhenFinished() { Timer1->start(); }
 
 void TfrmSampBackCls::paintEvent(QPaintEvent* event) {
   if (picture_.isNull()) return;
-  if (picture_.devicePixelRatio() != devicePixelRatioF()) {
-    picture_.setDevicePixelRatio(devicePixelRatioF());
-  }
+  // One picture pixel per screen pixel: the exposed area's pixels, drawn as they are.
   QPainter painter(this);
   const QRect area = event->rect();
-  const qreal ratio = picture_.devicePixelRatio();
+  const qreal ratio = devicePixelRatioF();
   painter.drawImage(
       area, picture_,
       QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));

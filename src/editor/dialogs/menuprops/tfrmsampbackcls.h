@@ -19,7 +19,8 @@ class TfrmSampBackCls : public QWidget {
  public:
   explicit TfrmSampBackCls(QWidget* parent = nullptr);
 
-  // Takes the picture and fits the window to it.
+  // Takes the picture and fits the window to it. The picture may share its pixels with the
+  // caller's, who then keeps them until the next ShowPicture.
   void ShowPicture(const QImage& picture);
   const QImage& Picture() const { return picture_; }
   // Timer1 closes the window on its next tick once the wizard has finished.
