@@ -69,6 +69,11 @@ class NoDialogs final : public editor::WorkspaceDialogs {
   }
   void RunBuildWizard(QWidget*, const std::string&, const std::string&) override {}
   void ShowAbout(QWidget*) override {}
+  std::optional<editor::MenuProperties> RunMenuProperties(
+      const editor::PropertiesContext&, const core::TZVMenu&,
+      const editor::MenuPropertiesOptions&) override {
+    return std::nullopt;
+  }
 };
 
 class NoFiles final : public editor::FileChooser {

@@ -112,6 +112,7 @@ void TMDIForm1Cls::BuildCommands() {
   rewire("mnuSaveAs", [this] { SaveMenuAs(); });
   rewire("mnuExit", [this] { close(); });
   rewire("MenuExpiryDate1", [this] { ExpiryCommand(); });
+  rewire("mnuMenuProps", [this] { MenuPropertiesCommand(false); });
   rewire("mnuHelpContents", [this] { OpenHelpTopic(kHelpContentsTopic); });
   rewire("mnuOnline", [this] { OpenWebPage(kSupportPage); });
   rewire("mnuGotoWeb", [this] { OpenWebPage(kHomePage); });

@@ -106,14 +106,18 @@ bool TMDIForm1Cls::CreateDocumentSlot(bool askProperties) {
     return false;
   }
   RenderDefaultMenuImage(slot->menu);
-  // The menu properties dialog comes in a later version; until then a new menu starts on the
-  // plain background.
-  if (askProperties) GivePlainBackground(slot->menu);
   AddPage(*slot);
   CanvasOf(slot->number)->ShowMenu();
   PageControl1->setCurrentIndex(PageControl1->count() - 1);
   env_.pumpMessages();
   ShowPage();
+  if (askProperties && !MenuPropertiesCommand(true)) {
+    // A new menu whose properties were cancelled is closed unsaved.
+    state_->newMenuRequest = false;
+    if (DocumentSlot* cancelled = CurrentDocument()) cancelled->modified = false;
+    CloseSlot();
+    return false;
+  }
   state_->newMenuRequest = false;
   return true;
 }

@@ -101,4 +101,10 @@ void QtWorkspaceDialogs::ShowAbout(QWidget* parent) {
   about.exec();
 }
 
+std::optional<MenuProperties> QtWorkspaceDialogs::RunMenuProperties(
+    const PropertiesContext& context, const core::TZVMenu& menu,
+    const MenuPropertiesOptions& options) {
+  return editor::RunMenuProperties(context, menu, options);
+}
+
 }  // namespace corvale::editor

@@ -39,6 +39,9 @@ class QtWorkspaceDialogs final : public WorkspaceDialogs {
   void RunBuildWizard(QWidget* parent, const std::string& referenceFolder,
                       const std::string& referenceFileName) override;
   void ShowAbout(QWidget* parent) override;
+  std::optional<MenuProperties> RunMenuProperties(const PropertiesContext& context,
+                                                  const core::TZVMenu& menu,
+                                                  const MenuPropertiesOptions& options) override;
 
  private:
   core::Prompter& prompter_;

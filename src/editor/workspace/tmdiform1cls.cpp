@@ -327,6 +327,43 @@ void TMDIForm1Cls::ExpiryCommand() {
       {MenuChange::Scope::Settings, 0}, *confirmed != before);
 }
 
+bool TMDIForm1Cls::MenuPropertiesCommand(bool creatingNewMenu) {
+  DocumentSlot* slot = CurrentDocument();
+  if (slot == nullptr) return false;
+  PropertiesContext context;
+  context.parent = this;
+  context.menu = &slot->menu;
+  context.menuFolder = slot->folder;
+  context.colours = &state_->colours;
+  context.settings = &state_->settings;
+  context.tell = [this](const std::string& text) {
+    Ask(text, core::MessageKind::Information, core::MessageButtons::Ok);
+  };
+  context.showTip = [this](int tip) {
+    env_.dialogs->ShowTip(this, tip, state_->settings.tipDismissed);
+  };
+  MenuPropertiesOptions options;
+  options.prompter = env_.prompter;
+  options.creatingNewMenu = creatingNewMenu;
+  options.showToolTips = state_->settings.showToolTips;
+  options.programFolder = env_.programFolder;
+  options.imageFolder = state_->settings.lastImageFolder;
+  options.openAddress = env_.openAddress;
+  const std::optional<MenuProperties> confirmed =
+      env_.dialogs->RunMenuProperties(context, slot->menu, options);
+  // The dialog may have outlived the page only if the slot is gone; look it up again.
+  slot = CurrentDocument();
+  if (!confirmed || slot == nullptr) return false;
+  // A new menu had nothing to go back to: its first properties are no undo level.
+  state_->edit.Change(*slot, creatingNewMenu ? Snapshot::None : Snapshot::WithImages,
+                      [&](core::TZVMenu& menu) {
+                        ApplyMenuProperties(menu, *confirmed);
+                        RenderDefaultMenuImage(menu);
+                      },
+                      {MenuChange::Scope::Menu, 0});
+  return true;
+}
+
 void TMDIForm1Cls::closeEvent(QCloseEvent* event) {
   if (state_->exitConfirmed) {
     event->accept();

@@ -124,6 +124,8 @@ class TMDIForm1Cls : public QMainWindow {
   void BuildStatusBar();
   void AddTools(QToolBar* bar, const ToolSpec* tools, std::size_t count);
   void ExpiryCommand();
+  // Menu Properties for the current menu; false when the author cancelled.
+  bool MenuPropertiesCommand(bool creatingNewMenu);
   void OpenWebPage(const char* address);
   void AddPage(DocumentSlot& slot);
   void RemovePage(int slot);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/foundation/prompter.h"
+#include "editor/dialogs/menuprops/menuproperties.h"
 #include "editor/dialogs/tform4.h"
 
 class QWidget;
@@ -66,6 +67,11 @@ class WorkspaceDialogs {
   virtual void RunBuildWizard(QWidget* parent, const std::string& referenceFolder,
                               const std::string& referenceFileName) = 0;
   virtual void ShowAbout(QWidget* parent) = 0;
+  // "Menu Properties" (with the Background Wizard on top for a new menu): the confirmed
+  // values, or nothing when cancelled.
+  virtual std::optional<MenuProperties> RunMenuProperties(const PropertiesContext& context,
+                                                          const core::TZVMenu& menu,
+                                                          const MenuPropertiesOptions& options) = 0;
 };
 
 // What the main window is given by the program (or a test).

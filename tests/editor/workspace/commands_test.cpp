@@ -14,7 +14,6 @@ TEST_F(WorkspaceTest, CommandsOfLaterVersionsSayTheyAreNotAvailable) {
   StartWindow();
   Trigger("mnuNew");
   const std::vector<std::pair<const char*, std::string>> cases = {
-      {"mnuMenuProps", "Menu Properties..."},
       {"ToolButton40", "Shadow Color"},
       {"mnuFont002", "Arial Black"},
       {"ToolButton37", "Show Time"},

@@ -12,6 +12,7 @@
 
 #include "core/formats/menufile.h"
 #include "editor/canvas/menucanvas.h"
+#include "editor/document/documentslot.h"
 #include "editor/workspace/tmdiform1cls.h"
 #include "support/menu_fixtures.h"
 #include "support/scripted_prompter.h"
@@ -83,6 +84,18 @@ class ScriptedDialogs final : public editor::WorkspaceDialogs {
     events.push_back("wizard " + folder + fileName);
   }
   void ShowAbout(QWidget*) override { events.push_back("about"); }
+  // Menu Properties: the scripted values, else the menu's own (a new menu's background the
+  // plain one it would be given); nothing when scripted to cancel.
+  std::optional<editor::MenuProperties> RunMenuProperties(
+      const editor::PropertiesContext&, const core::TZVMenu& menu,
+      const editor::MenuPropertiesOptions& options) override {
+    menuPropertiesAsked.push_back(options.creatingNewMenu);
+    if (cancelMenuProperties) return std::nullopt;
+    if (menuProperties) return *menuProperties;
+    core::TZVMenu confirmed = menu;
+    if (confirmed.Background() == nullptr) editor::GivePlainBackground(confirmed);
+    return editor::MenuPropertiesOf(confirmed);
+  }
 
   bool Saw(const std::string& event) const {
     return std::find(events.begin(), events.end(), event) != events.end();
@@ -90,6 +103,9 @@ class ScriptedDialogs final : public editor::WorkspaceDialogs {
 
   editor::StartChoice start;
   std::optional<std::string> expiryYear;
+  std::vector<bool> menuPropertiesAsked;  // whether each was for a new menu
+  bool cancelMenuProperties = false;
+  std::optional<editor::MenuProperties> menuProperties;
   bool noteUp = false;  // shown and not closed yet (its own timer is not played out)
   std::vector<std::string> events;
 };
