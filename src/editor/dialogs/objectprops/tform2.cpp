@@ -155,6 +155,8 @@ void TForm2::Form_Load() {
 }
 
 std::optional<core::TZVButton> TForm2::Run() {
+  // A dialog already on screen becomes modal only when shown again.
+  if (isVisible()) hide();
   exec();
   return result_;
 }
