@@ -2,17 +2,33 @@
 // dragging with and without the grid, resizing with the handles, nudging, inserting, ordering,
 // deleting, the object clipboard between menus, tab order, Find Controls and AutoSeek, each
 // undone and redone.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <string_view>
 
 #include "editor/editing/canvaseditor.h"
 #include "editor/workspace/workspace_fixture.h"
 
 namespace corvale::testing {
 namespace {
+
+// Confirms the object properties dialog that an insertion opens, as it stands.
+void ConfirmNextObjectDialog() {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal->objectName() != "TForm2") return;
+    poll->stop();
+    poll->deleteLater();
+    if (auto* ok = modal->findChild<QPushButton*>("cmdOK")) ok->click();
+  });
+  poll->start(5);
+}
 
 using core::ObjectKind;
 using editor::MenuCanvas;
@@ -229,6 +245,7 @@ TEST_F(EditingTest, InsertingEachKindCascadesAndUndoesStepByStep) {
   int n = 1;
   for (const Case& c : cases) {
     const int levels = slot.undoCount;
+    if (std::string_view(c.command) != "mnuInsertBtn") ConfirmNextObjectDialog();
     Trigger(c.command);
     ++n;
     ASSERT_EQ(slot.menu.objectCount, n) << c.command;
@@ -399,6 +416,7 @@ TEST_F(EditingTest, AutoSeekPutsAButtonWhereItWasCutFrom) {
   EXPECT_EQ(Canvas().ImageButton(2)->pos(), QPoint(37, 52));
   EXPECT_EQ(slot.undoCount, levels + 1);
   EXPECT_TRUE(dialogs.Saw("tip 3"));
+  ConfirmNextObjectDialog();
   Trigger("AddShape1");
   prompter.shown.clear();
   Trigger("AutoSeekPosition1");
