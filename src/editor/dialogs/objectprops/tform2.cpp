@@ -148,6 +148,12 @@ void TForm2::Form_Load() {
   }
   loading_ = false;
   ShowSize();
+  // Return confirms from the size edits; a text is typed straight away.
+  if (work_.Is(ObjectKind::PlacedText)) {
+    richEdit1_->setFocus();
+  } else {
+    txtWidth_->setFocus();
+  }
   if (work_.Is(ObjectKind::PlacedShape)) {
     cboRange_->setCurrentIndex(std::clamp(session_.presetRange, 1, kPresetRanges) - 1);
     LoadRange(cboRange_->currentIndex() + 1);
@@ -214,9 +220,13 @@ void TForm2::ShowSize() {
   }
   syncing_ = false;
   if (work_.Is(ObjectKind::PlacedImage)) {
-    imgPreview_->setFixedSize(work_.width, work_.height);
-    imgPreview_->parentWidget()->setFixedSize(std::max(work_.width, imageArea_->width() - 4),
-                                              std::max(work_.height, imageArea_->height() - 4));
+    // One picture pixel per screen pixel, as the canvas shows it.
+    const qreal ratio = imgPreview_->devicePixelRatioF() > 0 ? imgPreview_->devicePixelRatioF() : 1;
+    const QSize shown(std::max(1, qRound(work_.width / ratio)),
+                      std::max(1, qRound(work_.height / ratio)));
+    imgPreview_->setFixedSize(shown);
+    imgPreview_->parentWidget()->setFixedSize(std::max(shown.width(), imageArea_->width() - 4),
+                                              std::max(shown.height(), imageArea_->height() - 4));
   } else if (work_.Is(ObjectKind::PlacedText)) {
     richEdit1_->setFixedSize(work_.width, work_.height);
   } else if (work_.Is(ObjectKind::PlacedShape)) {

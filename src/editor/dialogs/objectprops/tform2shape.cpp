@@ -99,18 +99,23 @@ QWidget* TForm2::BuildShapePage() {
   cmdFillColour_ = ToolButton(page, tools, "Fill Color", "cmdFillColor");
   cmdGradientColour_ = ToolButton(page, tools, "Gradient Color", "cmdGradientColor");
   cmdCornerRounding_ = ToolButton(page, tools, "Corner Rounding", "cmdCornerRounding");
-  auto* add = ToolButton(page, tools, "Add to Presets", "cmdAddPreset");
+  tools->addStretch(1);
+  // The presets' tools on a second row, so that the dialog fits a small screen.
+  auto* presetTools = new QHBoxLayout;
+  presetTools->setSpacing(2);
+  auto* add = ToolButton(page, presetTools, "Add to Presets", "cmdAddPreset");
   cboRange_ = new QComboBox(page);
   cboRange_->setObjectName("cboRange");
   for (const char* name : kPresetRangeNames) cboRange_->addItem(QString::fromLatin1(name));
-  tools->addWidget(cboRange_);
-  auto* remove = ToolButton(page, tools, "Delete Preset", "cmdDeletePreset");
-  auto* help = ToolButton(page, tools, "Help", "cmdShapeHelp");
-  tools->addStretch(1);
+  presetTools->addWidget(cboRange_);
+  auto* remove = ToolButton(page, presetTools, "Delete Preset", "cmdDeletePreset");
+  presetTools->addStretch(1);
+  auto* help = ToolButton(page, presetTools, "Help", "cmdShapeHelp");
   for (QToolButton* swatch : {cmdLineColour_, cmdFillColour_, cmdGradientColour_}) {
     swatch->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   }
   layout->addLayout(tools);
+  layout->addLayout(presetTools);
 
   presetStrip_ = new QScrollArea(page);
   presetStrip_->setObjectName("PresetStrip");

@@ -172,10 +172,17 @@ void TForm2::RichEdit1_SelectionChange() {
   if (!loading_ && !cursor.hasSelection()) return;
   const QTextCharFormat format = cursor.charFormat();
   syncing_ = true;
-  const QStringList families = format.fontFamilies().toStringList();
+  QStringList families = format.fontFamilies().toStringList();
+  if (families.isEmpty() && !format.font().family().isEmpty()) families << format.font().family();
   if (!families.isEmpty()) {
     const int entry = cboFont_->findText(families.front(), Qt::MatchFixedString);
-    if (entry >= 0) cboFont_->setCurrentIndex(entry);
+    // A font the menu names but this desktop lacks (Arial, drawn in its metric twin) is shown
+    // by its name.
+    if (entry >= 0) {
+      cboFont_->setCurrentIndex(entry);
+    } else {
+      cboFont_->setEditText(families.front());
+    }
   }
   if (format.fontPointSize() > 0) {
     cboSize_->setCurrentText(QString::number(static_cast<int>(format.fontPointSize() + 0.5)));

@@ -42,8 +42,7 @@ TForm5::TForm5(int rounding, Apply apply, QWidget* parent)
   grid->addWidget(caption, 0, 0);
   grid->addWidget(lblValue_, 0, 1);
   grid->addWidget(trackBar1_, 1, 0, 1, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
+  auto* buttons = new QVBoxLayout;
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   grid->addLayout(buttons, 0, 2, 2, 1);
