@@ -264,9 +264,12 @@ TEST_F(CanvasOnXvfb, LaysOutAMenuWithMouseAndKeysAndUndoesEveryStep) {
   MenuItem("b", 6);  // Object > AutoSeek Position
   Pause(1500);
   MenuItem("b", 1);  // Add Button
-  MenuItem("b", 2);  // Add Image
-  MenuItem("b", 3);  // Add Text
+  MenuItem("b", 2);  // Add Image, confirmed in its properties dialog as it stands
+  DialogKey("Return");
+  MenuItem("b", 3);  // Add Text (Return would break the line: the OK button's Alt+O)
+  DialogKey("alt+o");
   MenuItem("b", 4);  // Add Shape
+  DialogKey("Return");
   MenuItem("m", 5);  // Menu > Tab Order
   Click(22, 42);     // the shape's marker (left of it, near the right edge): first
   MenuItem("m", 5);  // tab order off
