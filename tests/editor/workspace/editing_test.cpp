@@ -9,13 +9,29 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <string_view>
 
+#include "core/graphics/shaperender.h"
+#include "editor/dialogs/objectprops/tform2.h"
 #include "editor/editing/canvaseditor.h"
 #include "editor/workspace/workspace_fixture.h"
 
 namespace corvale::testing {
 namespace {
+
+// Answers the object properties dialog once it is up.
+void AnswerObjectDialog(std::function<void(editor::TForm2&)> answer) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    auto* dialog = qobject_cast<editor::TForm2*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    poll->stop();
+    poll->deleteLater();
+    answer(*dialog);
+  });
+  poll->start(5);
+}
 
 // Confirms the object properties dialog that an insertion opens, as it stands.
 void ConfirmNextObjectDialog() {
@@ -483,6 +499,51 @@ TEST_F(EditingTest, CommandsWithNoMenuOpenDoNothing) {
   }
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_FALSE(window->Command("ToolButton56")->isChecked());
+}
+
+}  // namespace
+}  // namespace corvale::testing
+
+namespace corvale::testing {
+namespace {
+
+TEST_F(EditingTest, ObjectPropertiesOfAPlacedShapeApplyOnOkOnly) {
+  core::TZVMenu menu = menus::MakeMenu();
+  menu.objects[0].frames.Set(core::ImageState::Up, 0, NoisyBackground(200, 120));
+  menu.SetObjectCount(1);
+  menu.Object(1) = menus::MakeObject(ObjectKind::PlacedShape, 1);
+  menu.Object(1).left = 20;
+  menu.Object(1).top = 30;
+  menu.Object(1).width = 60;
+  menu.Object(1).height = 40;
+  PutFileBytes(work.path() / "shape.mnu", menus::SaveMenuBytes(menu));
+  editor::DocumentSlot& slot = Open("shape.mnu");
+  Click(1);
+  const core::TZVMenu before = slot.menu;
+  const int levels = slot.undoCount;
+  AnswerObjectDialog([](editor::TForm2& dialog) {
+    dialog.cboThickness_Change(5);
+    dialog.findChild<QPushButton*>("cmdCancel")->click();
+  });
+  Trigger("mnuBtnProps");
+  EXPECT_EQ(slot.menu, before);
+  EXPECT_EQ(slot.undoCount, levels);
+
+  AnswerObjectDialog([](editor::TForm2& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Shape Properties...");
+    EXPECT_EQ(dialog.WorkingRecord().shapeParams.lineThickness, 2);
+    dialog.cboThickness_Change(5);
+    dialog.findChild<QPushButton*>("cmdOK")->click();
+  });
+  Trigger("mnuBtnProps");
+  EXPECT_EQ(Object(1).shapeParams.lineThickness, 5);
+  core::TZVButton drawn = Object(1);
+  core::RenderShape(drawn);
+  EXPECT_EQ(Object(1).objectImage, drawn.objectImage);  // the stand-in picture is drawn anew
+  EXPECT_EQ(slot.undoCount, levels + 1);
+  EXPECT_TRUE(slot.modified);
+  Trigger("mnuUndo");
+  EXPECT_EQ(Object(1).shapeParams.lineThickness, 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -62,6 +63,9 @@ QWidget* TForm2::BuildTextPage() {
   cmdBold_ = ToolButton(page, tools, QStringLiteral("Bold"), "cmdBold", true);
   cmdItalic_ = ToolButton(page, tools, QStringLiteral("Italic"), "cmdItalic", true);
   cmdUnderline_ = ToolButton(page, tools, QStringLiteral("Underline"), "cmdUnderline", true);
+  cmdBold_->setShortcut(QKeySequence::Bold);
+  cmdItalic_->setShortcut(QKeySequence::Italic);
+  cmdUnderline_->setShortcut(QKeySequence::Underline);
   QFont bold = cmdBold_->font();
   bold.setBold(true);
   cmdBold_->setFont(bold);

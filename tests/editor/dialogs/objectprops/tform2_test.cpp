@@ -284,6 +284,13 @@ TEST(ObjectPropsTextTest, FormattingWithoutSelectionTakesTheWholeTextAndOkRender
   EXPECT_EQ(probe.charFormat().foreground().color(), QColor(200, 10, 20));
   probe.setPosition(9);
   EXPECT_NE(probe.charFormat().foreground().color(), QColor(200, 10, 20));
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  QTest::keyClick(edit, Qt::Key_I, Qt::ControlModifier);  // the tool bar's shortcut
+  probe.setPosition(3);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return probe.charFormat().fontItalic(); }, 2000));
+  probe.setPosition(9);
+  EXPECT_FALSE(probe.charFormat().fontItalic());
   dialog->findChild<QToolButton*>("cmdCenter")->click();
   EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
   dialog->findChild<QToolButton*>("cmdTextHelp")->click();
