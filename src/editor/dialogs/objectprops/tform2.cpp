@@ -282,6 +282,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && watched == lblClickBrowse_->parentWidget()) {
     lblClickBrowse_->setGeometry(lblClickBrowse_->parentWidget()->rect());
   }
+  if (event->type() == QEvent::Resize && watched == presetStrip_) FitPresetStrip();
   if (event->type() == QEvent::Enter || event->type() == QEvent::MouseButtonPress) {
     for (std::size_t i = 0; i < thumbnails_.size(); ++i) {
       if (watched != thumbnails_[i]) continue;

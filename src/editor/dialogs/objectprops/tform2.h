@@ -146,6 +146,7 @@ class TForm2 : public QDialog {
   void LoadRange(int range);
   void SaveRange();
   void PlaceHighlight();
+  void FitPresetStrip();
   void ShowTextBackground(QColor colour);
 
   core::TZVButton work_;

@@ -125,6 +125,7 @@ QWidget* TForm2::BuildShapePage() {
   presetHolder_->setObjectName("PresetHolder");
   presetStrip_->setWidget(presetHolder_);
   presetStrip_->setVisible(false);
+  presetStrip_->installEventFilter(this);
   layout->addWidget(presetStrip_);
 
   auto* area = new QScrollArea(page);
@@ -345,10 +346,15 @@ void TForm2::LoadRange(int range) {
   const int count = static_cast<int>(presets_.size());
   presetHolder_->setFixedSize(count * kThumbnailPitch + 6, kThumbnailSide + 2 * kThumbnailTop);
   presetStrip_->setVisible(count > 0);
-  const bool bar = presetHolder_->width() > presetStrip_->viewport()->width();
-  presetStrip_->setFixedHeight(bar ? kStripWithBar : kStripWithoutBar);
+  FitPresetStrip();
   if (selectedPreset_ > count) selectedPreset_ = count;
   PlaceHighlight();
+}
+
+void TForm2::FitPresetStrip() {
+  // Room for the strip's scroll bar only when the thumbnails are wider than the strip.
+  const bool bar = presetHolder_->width() > presetStrip_->width() - 2 * presetStrip_->frameWidth();
+  presetStrip_->setFixedHeight(bar ? kStripWithBar : kStripWithoutBar);
 }
 
 void TForm2::PlaceHighlight() {

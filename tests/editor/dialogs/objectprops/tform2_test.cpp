@@ -370,6 +370,7 @@ TEST(ObjectPropsPresetTest, ChoosingAPresetTakesItsValuesAndSize) {
   auto dialog = bench.Open(NewPlaced(ObjectKind::PlacedShape));
   dialog->show();
   EXPECT_TRUE(dialog->findChild<QScrollArea*>("PresetStrip")->isVisible());
+  EXPECT_EQ(dialog->findChild<QScrollArea*>("PresetStrip")->height(), 54);
   EXPECT_EQ(dialog->Presets(), BuiltInPresets(1));
   for (int i = 1; i <= kMaxPresets; ++i) {
     auto* thumbnail = dialog->findChild<QLabel*>(QString::asprintf("PresetImg%.3d", i));
@@ -433,6 +434,8 @@ TEST(ObjectPropsPresetTest, AddingAndDeletingSaveTheRangeAndAHundredIsTheLimit) 
   }
   ASSERT_EQ(dialog->Presets().size(), 100u);
   EXPECT_TRUE(bench.prompter.shown.empty());
+  // A hundred thumbnails are wider than the strip: it makes room for its scroll bar.
+  EXPECT_EQ(dialog->findChild<QScrollArea*>("PresetStrip")->height(), 70);
   const auto before = testing::FileBytes(file);
   dialog->cmdAddPreset_Click();
   ASSERT_EQ(bench.prompter.shown.size(), 1u);
