@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "core/formats/menufile.h"
+#include "core/foundation/imageblock.h"
+#include "core/graphics/shaperender.h"
 #include "e2e/desktop_session.h"
 #include "editor/document/settings.h"
 #include "support/menu_fixtures.h"
@@ -264,9 +266,12 @@ TEST_F(CanvasOnXvfb, LaysOutAMenuWithMouseAndKeysAndUndoesEveryStep) {
   MenuItem("b", 6);  // Object > AutoSeek Position
   Pause(1500);
   MenuItem("b", 1);  // Add Button
-  MenuItem("b", 2);  // Add Image
-  MenuItem("b", 3);  // Add Text
+  MenuItem("b", 2);  // Add Image, confirmed in its properties dialog as it stands
+  DialogKey("Return");
+  MenuItem("b", 3);  // Add Text (Return would break the line: the OK button's Alt+O)
+  DialogKey("alt+o");
   MenuItem("b", 4);  // Add Shape
+  DialogKey("Return");
   MenuItem("m", 5);  // Menu > Tab Order
   Click(22, 42);     // the shape's marker (left of it, near the right edge): first
   MenuItem("m", 5);  // tab order off
@@ -323,6 +328,124 @@ TEST_F(CanvasOnXvfb, LaysOutAMenuWithMouseAndKeysAndUndoesEveryStep) {
   Save();
   EXPECT_EQ(FileBytes(edit), edited) << "redone to the end, the menu differs from its save";
 
+  ASSERT_TRUE(SendDeleteWindow(display_, mainWindow_));
+  EXPECT_TRUE(editor_->waitForFinished(kExitTimeoutMs)) << Messages(*editor_);
+}
+
+// The third "Professional" preset's thumbnail on the screen: a column of its opaque gradient
+// fill, as the shape renderer draws the 42 x 42 thumbnail. Its middle, or nothing.
+std::optional<QPoint> FindPresetThumbnail(const QImage& screen) {
+  core::TZVButton thumbnail;
+  thumbnail.width = thumbnail.height = 42;
+  thumbnail.shapeParams = {3,        1, 0 | 51 << 8 | 153 << 16, 2, 189 | 218 << 8 | 255 << 16,
+                           0xFFFFFF, 12};
+  core::TBmpArray grid;
+  if (!core::DrawShapeGrid(thumbnail, grid)) return std::nullopt;
+  constexpr int kColumn = 21;
+  constexpr int kFirst = 8;
+  constexpr int kRows = 24;
+  for (int y = 0; y + kRows < screen.height(); ++y) {
+    for (int x = 0; x < screen.width(); ++x) {
+      bool same = true;
+      for (int k = 0; k < kRows && same; ++k) {
+        const std::uint32_t want = grid.Colour(kColumn, kFirst + k) & 0xFFFFFFu;
+        same = (screen.pixel(x, y + k) & 0xFFFFFFu) == want;
+      }
+      if (same) return QPoint(x, y + kRows / 2);
+    }
+  }
+  return std::nullopt;
+}
+
+QImage StoredPixels(const core::PngPicture& picture) {
+  QImage image;
+  image.loadFromData(picture.data.data(), static_cast<int>(picture.data.size()), "PNG");
+  return image.convertToFormat(QImage::Format_RGBA8888);
+}
+
+TEST_F(CanvasOnXvfb, PlacesAPictureATextAndAPresetShapeThroughTheirDialog) {
+  WriteSettings(false);
+  if (HasFatalFailure()) return;
+  const fs::path edit = MenuFolder() / "edit.mnu";
+  const fs::path photo = MenuFolder() / "photo.png";
+  {
+    QImage picture(240, 160, QImage::Format_RGB32);
+    for (int y = 0; y < 160; ++y) {
+      for (int x = 0; x < 240; ++x) picture.setPixel(x, y, qRgb(x, y, (x + y) % 256));
+    }
+    ASSERT_TRUE(picture.save(SandboxHome::Arg(photo), "PNG"));
+  }
+  Start(edit);
+  if (HasFatalFailure()) return;
+
+  // A picture from Browse, half as wide with the aspect lock, scaled on OK.
+  MenuItem("b", 2);
+  DialogKey("alt+b");
+  Pause(800);
+  Type(SandboxHome::Arg(photo));
+  ASSERT_TRUE(XDoTool({"key", "Return"}, display_).ok);
+  Pause(800);
+  DialogKey("alt+w ctrl+a");
+  Type("120");
+  DialogKey("Return");
+
+  // A text typed in and set in bold.
+  MenuItem("b", 3);
+  DialogKey("ctrl+a");
+  Type("Corvale");
+  DialogKey("ctrl+a ctrl+b");
+  Pause(300);
+  DialogKey("alt+o");
+
+  // A shape from the third "Professional" preset.
+  MenuItem("b", 4);
+  std::optional<QPoint> thumbnail;
+  ASSERT_TRUE(WaitFor([&] { return (thumbnail = FindPresetThumbnail(Screen())).has_value(); }))
+      << "the preset strip is not shown";
+  ASSERT_TRUE(XDoTool({"mousemove", QString::number(thumbnail->x()),
+                       QString::number(thumbnail->y()), "click", "1"},
+                      display_)
+                  .ok);
+  Pause();
+  DialogKey("Return");
+  Save();
+
+  const QJsonArray objects = Info(edit)["objects"].toArray();
+  ASSERT_EQ(objects.size(), 8);
+  const struct {
+    int kind, width, height;
+  } expected[] = {{3, 120, 80}, {4, 250, 100}, {5, 250, 100}};
+  for (int i = 0; i < 3; ++i) {
+    const QJsonObject object = objects[5 + i].toObject();
+    EXPECT_EQ(object["kind"].toInt(), expected[i].kind) << i;
+    EXPECT_EQ(object["width"].toInt(), expected[i].width) << i;
+    EXPECT_EQ(object["height"].toInt(), expected[i].height) << i;
+  }
+  const QString rtf = objects[6].toObject()["accessoryText"].toString();
+  EXPECT_TRUE(rtf.contains("Corvale")) << rtf.toStdString();
+  EXPECT_TRUE(rtf.contains("\\b")) << rtf.toStdString();
+  EXPECT_EQ(
+      objects[7].toObject()["shapeParams"].toArray(),
+      (QJsonArray{3, 1, 0 | 51 << 8 | 153 << 16, 2, 189 | 218 << 8 | 255 << 16, 0xFFFFFF, 12}));
+
+  // The tool draws the text and the shape again to the pixels the editor stored.
+  const fs::path redrawn = home_.Root() / "redrawn.mnu";
+  QProcess tool;
+  tool.start(QStringLiteral(CORVALE_TOOL),
+             {"rerender", SandboxHome::Arg(edit), "-o", SandboxHome::Arg(redrawn)});
+  ASSERT_TRUE(tool.waitForFinished(30000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  core::TZVMenu stored;
+  core::TZVMenu again;
+  core::MenuReadReport report;
+  ASSERT_TRUE(menus::LoadMenuBytes(FileBytes(edit), stored, {}, report));
+  ASSERT_TRUE(menus::LoadMenuBytes(FileBytes(redrawn), again, {}, report));
+  EXPECT_EQ(stored.Object(6).frames.Get(core::ImageState::Up, 1)->width, 120);
+  for (int n : {7, 8}) {
+    const QImage editor = StoredPixels(stored.Object(n).objectImage);
+    ASSERT_FALSE(editor.isNull()) << n;
+    EXPECT_EQ(StoredPixels(again.Object(n).objectImage), editor) << n;
+  }
   ASSERT_TRUE(SendDeleteWindow(display_, mainWindow_));
   EXPECT_TRUE(editor_->waitForFinished(kExitTimeoutMs)) << Messages(*editor_);
 }

@@ -1,5 +1,8 @@
 #include "editor/editing/propertiesdialogs.h"
 
+#include "editor/dialogs/objectprops/objectprops.h"
+#include "editor/document/settings.h"
+
 namespace corvale::editor {
 
 std::optional<core::TZVButton> RunButtonProperties(const PropertiesContext& context,
@@ -11,9 +14,14 @@ std::optional<core::TZVButton> RunButtonProperties(const PropertiesContext& cont
 
 std::optional<core::TZVButton> RunObjectProperties(const PropertiesContext& context,
                                                    const core::TZVButton& object, bool inserting) {
-  if (inserting) return object;
-  if (context.tell) context.tell(kPropertiesNotAvailable);
-  return std::nullopt;
+  (void)inserting;  // a new object is edited like any other; Cancel removes it again
+  // Lock Aspect Ratio, High Quality Scaling and the preset range last as long as the editor.
+  static ObjectPropsSession session;
+  ObjectPropsEnvironment environment;
+  environment.menu = context.menu;
+  environment.colours = context.colours;
+  if (context.settings != nullptr) environment.imageFolder = &context.settings->lastImageFolder;
+  return RunObjectPropsDialog(context.parent, object, std::move(environment), session);
 }
 
 }  // namespace corvale::editor

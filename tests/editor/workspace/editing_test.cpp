@@ -2,17 +2,49 @@
 // dragging with and without the grid, resizing with the handles, nudging, inserting, ordering,
 // deleting, the object clipboard between menus, tab order, Find Controls and AutoSeek, each
 // undone and redone.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string_view>
 
+#include "core/graphics/shaperender.h"
+#include "editor/dialogs/objectprops/tform2.h"
 #include "editor/editing/canvaseditor.h"
 #include "editor/workspace/workspace_fixture.h"
 
 namespace corvale::testing {
 namespace {
+
+// Answers the object properties dialog once it is up.
+void AnswerObjectDialog(std::function<void(editor::TForm2&)> answer) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    auto* dialog = qobject_cast<editor::TForm2*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    poll->stop();
+    poll->deleteLater();
+    answer(*dialog);
+  });
+  poll->start(5);
+}
+
+// Confirms the object properties dialog that an insertion opens, as it stands.
+void ConfirmNextObjectDialog() {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal->objectName() != "TForm2") return;
+    poll->stop();
+    poll->deleteLater();
+    if (auto* ok = modal->findChild<QPushButton*>("cmdOK")) ok->click();
+  });
+  poll->start(5);
+}
 
 using core::ObjectKind;
 using editor::MenuCanvas;
@@ -229,6 +261,7 @@ TEST_F(EditingTest, InsertingEachKindCascadesAndUndoesStepByStep) {
   int n = 1;
   for (const Case& c : cases) {
     const int levels = slot.undoCount;
+    if (std::string_view(c.command) != "mnuInsertBtn") ConfirmNextObjectDialog();
     Trigger(c.command);
     ++n;
     ASSERT_EQ(slot.menu.objectCount, n) << c.command;
@@ -399,6 +432,7 @@ TEST_F(EditingTest, AutoSeekPutsAButtonWhereItWasCutFrom) {
   EXPECT_EQ(Canvas().ImageButton(2)->pos(), QPoint(37, 52));
   EXPECT_EQ(slot.undoCount, levels + 1);
   EXPECT_TRUE(dialogs.Saw("tip 3"));
+  ConfirmNextObjectDialog();
   Trigger("AddShape1");
   prompter.shown.clear();
   Trigger("AutoSeekPosition1");
@@ -465,6 +499,51 @@ TEST_F(EditingTest, CommandsWithNoMenuOpenDoNothing) {
   }
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_FALSE(window->Command("ToolButton56")->isChecked());
+}
+
+}  // namespace
+}  // namespace corvale::testing
+
+namespace corvale::testing {
+namespace {
+
+TEST_F(EditingTest, ObjectPropertiesOfAPlacedShapeApplyOnOkOnly) {
+  core::TZVMenu menu = menus::MakeMenu();
+  menu.objects[0].frames.Set(core::ImageState::Up, 0, NoisyBackground(200, 120));
+  menu.SetObjectCount(1);
+  menu.Object(1) = menus::MakeObject(ObjectKind::PlacedShape, 1);
+  menu.Object(1).left = 20;
+  menu.Object(1).top = 30;
+  menu.Object(1).width = 60;
+  menu.Object(1).height = 40;
+  PutFileBytes(work.path() / "shape.mnu", menus::SaveMenuBytes(menu));
+  editor::DocumentSlot& slot = Open("shape.mnu");
+  Click(1);
+  const core::TZVMenu before = slot.menu;
+  const int levels = slot.undoCount;
+  AnswerObjectDialog([](editor::TForm2& dialog) {
+    dialog.cboThickness_Change(5);
+    dialog.findChild<QPushButton*>("cmdCancel")->click();
+  });
+  Trigger("mnuBtnProps");
+  EXPECT_EQ(slot.menu, before);
+  EXPECT_EQ(slot.undoCount, levels);
+
+  AnswerObjectDialog([](editor::TForm2& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Shape Properties...");
+    EXPECT_EQ(dialog.WorkingRecord().shapeParams.lineThickness, 2);
+    dialog.cboThickness_Change(5);
+    dialog.findChild<QPushButton*>("cmdOK")->click();
+  });
+  Trigger("mnuBtnProps");
+  EXPECT_EQ(Object(1).shapeParams.lineThickness, 5);
+  core::TZVButton drawn = Object(1);
+  core::RenderShape(drawn);
+  EXPECT_EQ(Object(1).objectImage, drawn.objectImage);  // the stand-in picture is drawn anew
+  EXPECT_EQ(slot.undoCount, levels + 1);
+  EXPECT_TRUE(slot.modified);
+  Trigger("mnuUndo");
+  EXPECT_EQ(Object(1).shapeParams.lineThickness, 2);
 }
 
 }  // namespace
