@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "core/graphics/shaperender.h"
+#include "editor/dialogs/objectprops/tform2.h"
 #include "richtext/renderpng.h"
 
 // The selection and how a page shows the changes made through menuedit.
@@ -22,7 +23,10 @@ QString BoundsText(int left, int top, int width, int height) {
 }  // namespace
 
 CanvasEditor::CanvasEditor(EditingHooks hooks, MenuEdit& edit, QObject* parent)
-    : QObject(parent), hooks_(std::move(hooks)), edit_(edit) {
+    : QObject(parent),
+      hooks_(std::move(hooks)),
+      edit_(edit),
+      objectSession_(std::make_unique<ObjectPropsSession>()) {
   settings_ = [] { return EditingSettings{}; };
 }
 

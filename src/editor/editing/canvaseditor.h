@@ -5,6 +5,7 @@
 #include <QRect>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -187,6 +188,8 @@ class CanvasEditor : public QObject {
 
   EditingHooks hooks_;
   MenuEdit& edit_;
+  // The object properties dialog's choices, kept while the editor runs.
+  std::unique_ptr<ObjectPropsSession> objectSession_;
   std::function<EditingSettings()> settings_;
   std::vector<QPointer<QWidget>> handles_;
   std::vector<QPointer<QWidget>> markers_;

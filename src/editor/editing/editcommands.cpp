@@ -101,6 +101,7 @@ PropertiesContext CanvasEditor::DialogContext(const DocumentSlot& slot) const {
   if (slot.savedBefore) context.menuFolder = slot.folder;
   context.colours = hooks_.colours ? hooks_.colours() : nullptr;
   context.settings = hooks_.settings ? hooks_.settings() : nullptr;
+  context.objectSession = objectSession_.get();
   context.tell = [this](const std::string& text) { Inform(hooks_, text); };
   context.showTip = hooks_.showTip;
   return context;

@@ -15,8 +15,8 @@ std::optional<core::TZVButton> RunButtonProperties(const PropertiesContext& cont
 std::optional<core::TZVButton> RunObjectProperties(const PropertiesContext& context,
                                                    const core::TZVButton& object, bool inserting) {
   (void)inserting;  // a new object is edited like any other; Cancel removes it again
-  // Lock Aspect Ratio, High Quality Scaling and the preset range last as long as the editor.
-  static ObjectPropsSession session;
+  ObjectPropsSession fresh;
+  ObjectPropsSession& session = context.objectSession != nullptr ? *context.objectSession : fresh;
   ObjectPropsEnvironment environment;
   environment.menu = context.menu;
   environment.colours = context.colours;

@@ -15,6 +15,7 @@ namespace corvale::editor {
 
 struct ColourValues;
 struct EditorSettings;
+struct ObjectPropsSession;
 
 // How a dialog tells the author something (an information box).
 using Tell = std::function<void(const std::string& text)>;
@@ -26,6 +27,9 @@ struct PropertiesContext {
   std::filesystem::path menuFolder;     // the menu file's folder; empty before the first save
   ColourValues* colours = nullptr;      // the editor-wide colour values
   EditorSettings* settings = nullptr;   // tips, last image folder
+  // Choices of the object properties dialog kept while the editor runs (aspect lock, scaling,
+  // preset range).
+  ObjectPropsSession* objectSession = nullptr;
   Tell tell;
   std::function<void(int tip)> showTip;
 };

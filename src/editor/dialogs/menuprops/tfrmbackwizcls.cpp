@@ -500,6 +500,3 @@ void TfrmBackWizCls::ShowPreview() {
 }
 
 }  // namespace corvale::editor
-
-// Compiled here: the wizard's colour type and the menu's must not meet in one unit.
-#include "moc_tfrmbackwizcls.cpp"

@@ -750,6 +750,3 @@ std::optional<MenuProperties> RunMenuProperties(const PropertiesContext& context
 }
 
 }  // namespace corvale::editor
-
-// Compiled here: the wizard's colour type and the menu's must not meet in one unit.
-#include "moc_tfrmformpropscls.cpp"

@@ -42,6 +42,3 @@ void TfrmSampBackCls::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace corvale::editor
-
-// Compiled here: the wizard's colour type and the menu's must not meet in one unit.
-#include "moc_tfrmsampbackcls.cpp"
