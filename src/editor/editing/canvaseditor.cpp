@@ -62,6 +62,7 @@ void CanvasEditor::DetachCanvas(MenuCanvas& canvas) {
   for (const auto& control : markers_) {
     if (control && control->parentWidget() == canvas.Canvas()) control->setParent(drawer_);
   }
+  if (editCanvas_ == &canvas) ParkTextEditor();
   if (tabOrderSlot_ == canvas.Slot()) tabOrderSlot_ = -1;
   if (dragControl_ && dragControl_->window() == canvas.window()) dragState_ = -1;
 }
@@ -131,6 +132,8 @@ void CanvasEditor::SelectObject(int object) {
 }
 
 void CanvasEditor::ClearSelection(bool keepVariables, bool hide) {
+  // Clearing the selection ends an edit in place (the editing box closes with it).
+  FinishTextEditing();
   DocumentSlot* slot = Slot();
   MenuCanvas* canvas = Canvas();
   if (slot == nullptr || canvas == nullptr) return;

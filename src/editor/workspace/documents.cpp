@@ -360,6 +360,7 @@ void TMDIForm1Cls::ShowDocumentState() {
   }
   Command("ToolButton37")->setChecked(menu.showTime != 0);
   Command("ToolButton38")->setChecked(menu.showDate != 0);
+  ShowFormattingState(menu);
 }
 
 bool TMDIForm1Cls::ExitWalk() {

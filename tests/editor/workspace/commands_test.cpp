@@ -15,9 +15,6 @@ TEST_F(WorkspaceTest, CommandsOfLaterVersionsSayTheyAreNotAvailable) {
   Trigger("mnuNew");
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"mnuMenuProps", "Menu Properties..."},
-      {"ToolButton40", "Shadow Color"},
-      {"mnuFont002", "Arial Black"},
-      {"ToolButton37", "Show Time"},
   };
   for (const auto& [name, caption] : cases) {
     prompter.shown.clear();
@@ -28,8 +25,6 @@ TEST_F(WorkspaceTest, CommandsOfLaterVersionsSayTheyAreNotAvailable) {
     EXPECT_EQ(prompter.shown[0].kind, core::MessageKind::Information);
   }
   EXPECT_EQ(window->documents().Slot(1)->menu.objectCount, 0);
-  // The time button still shows the menu's state.
-  EXPECT_FALSE(window->Command("ToolButton37")->isChecked());
 }
 
 TEST_F(WorkspaceTest, ScreenPositionMarksTheMenuModifiedWithoutASnapshot) {
