@@ -219,8 +219,14 @@ void CanvasEditor::OpenAccessoryBox() {
   boxOpen_ = true;
   toolBar6_->setParent(canvas->Canvas());
   toolBar6_->adjustSize();
+  // Directly above the area at its left; kept whole on the canvas where the area lies near
+  // its right or top edge (a narrow menu, a high pixel ratio).
+  const int barWidth = canvas->Physical(toolBar6_->width());
   const int barHeight = canvas->Physical(toolBar6_->height());
-  canvas->Adopt(toolBar6_, {area.left, area.top - barHeight});
+  const int canvasWidth = canvas->Physical(canvas->Canvas()->width());
+  const int barLeft = std::max(0, std::min(area.left, canvasWidth - barWidth));
+  const int barTop = area.top - barHeight >= 0 ? area.top - barHeight : area.top + area.height;
+  canvas->Adopt(toolBar6_, {barLeft, barTop});
   slot->selectedObject = kNothingSelected;
   AccessoryBoxButton(kBoxNext);
   toolBar6_->show();
