@@ -287,6 +287,9 @@ void CanvasEditor::FixedMove(MenuCanvas& canvas, const CanvasItem& item, QMouseE
 
 void CanvasEditor::FixedRelease(MenuCanvas& canvas, const CanvasItem& item) {
   DocumentSlot& slot = *Slot();
+  // Only the release of a press that picked this control up (a right click opens the editing
+  // box instead, whose selection the release must not clear).
+  if (dragControl_ != item.control) return;
   dragState_ = -1;
   dragControl_ = nullptr;
   if (item.kind == CanvasItem::Kind::TimeLabel || item.kind == CanvasItem::Kind::DateLabel) {

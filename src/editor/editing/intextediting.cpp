@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMimeData>
 #include <QStyle>
 #include <QTextEdit>
@@ -218,6 +219,8 @@ void CanvasEditor::OpenAccessoryBox() {
   canvas->AccessoryTextControl()->hide();
   boxOpen_ = true;
   toolBar6_->setParent(canvas->Canvas());
+  // Its buttons take their places now, not at the next turn of the event loop.
+  toolBar6_->layout()->activate();
   toolBar6_->adjustSize();
   // Directly above the area at its left; kept whole on the canvas where the area lies near
   // its right or top edge (a narrow menu, a high pixel ratio).
@@ -293,6 +296,8 @@ void CanvasEditor::StoreEditorText() {
   textChanged_ = false;
   const std::uint32_t backdrop = slot->menu.accessoryBackColour.Colour();
   const int depth = std::clamp(slot->menu.accessoryShadow, 0, kMaxShadowDepth);
+  // Rendered from the RTF the file keeps, so the picture is the one any later rendering of
+  // the stored text gives.
   edit_.Change(
       *slot, Snapshot::WithoutImages,
       [&](core::TZVMenu& menu) {
@@ -300,18 +305,17 @@ void CanvasEditor::StoreEditorText() {
         if (n == 0) {
           menu.defaultMenuText = rtf;
           menu.defaultMenuImage =
-              richtext::RenderRichTextPng(*richAccEdit_, area.width, backdrop, depth, area.height);
+              richtext::RenderRichTextPng(rtf, area.width, backdrop, depth, area.height);
           return;
         }
         core::TZVButton& object = menu.Object(n);
         object.accessoryText = rtf;
         if (object.Is(core::ObjectKind::PlacedText)) {
-          // Rendered from the editor's own document: no second trip through RTF.
-          object.objectImage = richtext::RenderRichTextPng(*richAccEdit_, object.width, backdrop,
-                                                           depth, object.height);
+          object.objectImage =
+              richtext::RenderRichTextPng(rtf, object.width, backdrop, depth, object.height);
         } else {
           object.accessoryImage =
-              richtext::RenderRichTextPng(*richAccEdit_, area.width, backdrop, depth, area.height);
+              richtext::RenderRichTextPng(rtf, area.width, backdrop, depth, area.height);
         }
       },
       n == 0 ? MenuChange{MenuChange::Scope::Fixed, 0} : MenuChange{MenuChange::Scope::Object, n});

@@ -4,10 +4,14 @@
 #include <QTextCursor>
 #include <cmath>
 
+#include "core/foundation/cp1252.h"
+
 namespace corvale::editor {
 
 namespace {
 
+// Flags in menu files are -1 for on.
+constexpr std::int32_t kFlagOn = -1;
 // The largest size the RTF half-point sizes hold in a 16-bit word.
 constexpr int kLargestPointSize = 1638;
 
@@ -95,20 +99,24 @@ ShownTextFormat ReadTextFormat(const QTextEdit& edit) {
 
 bool ApplyToFontSpec(core::FontSpec& font, const TextChange& change) {
   switch (change.kind) {
-    case TextChange::Kind::Font:
-      font.name = change.family.toStdString();
+    case TextChange::Kind::Font: {
+      // The file keeps the name in Windows-1252; a name it cannot hold is not taken.
+      const std::optional<std::string> name = core::Utf8ToCp1252(change.family.toStdString());
+      if (!name) return false;
+      font.name = *name;
       return true;
+    }
     case TextChange::Kind::Size:
       font.size = change.size;
       return true;
     case TextChange::Kind::Bold:
-      font.bold = change.on ? 1 : 0;
+      font.bold = change.on ? kFlagOn : 0;
       return true;
     case TextChange::Kind::Italic:
-      font.italic = change.on ? 1 : 0;
+      font.italic = change.on ? kFlagOn : 0;
       return true;
     case TextChange::Kind::Underline:
-      font.underline = change.on ? 1 : 0;
+      font.underline = change.on ? kFlagOn : 0;
       return true;
     case TextChange::Kind::Colour:
       return false;
@@ -118,7 +126,7 @@ bool ApplyToFontSpec(core::FontSpec& font, const TextChange& change) {
 
 ShownTextFormat ReadFontSpec(const core::FontSpec& font) {
   ShownTextFormat shown;
-  shown.family = QString::fromStdString(font.name);
+  shown.family = QString::fromStdString(core::Cp1252ToUtf8(font.name));
   shown.size = font.size;
   shown.bold = font.bold != 0;
   shown.italic = font.italic != 0;
