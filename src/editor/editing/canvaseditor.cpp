@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QTextEdit>
 
 #include "core/graphics/shaperender.h"
 #include "richtext/renderpng.h"
@@ -62,7 +63,7 @@ void CanvasEditor::DetachCanvas(MenuCanvas& canvas) {
   for (const auto& control : markers_) {
     if (control && control->parentWidget() == canvas.Canvas()) control->setParent(drawer_);
   }
-  if (editCanvas_ == &canvas) ParkTextEditor();
+  if (richAccEdit_ && richAccEdit_->parentWidget() == canvas.Canvas()) ParkTextEditor(true);
   if (tabOrderSlot_ == canvas.Slot()) tabOrderSlot_ = -1;
   if (dragControl_ && dragControl_->window() == canvas.window()) dragState_ = -1;
 }

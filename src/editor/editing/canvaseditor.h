@@ -241,7 +241,7 @@ class CanvasEditor : public QObject {
   void StoreEditorText();
   void EditorTextChanged();
   void EditorSelectionChanged();
-  void ParkTextEditor();
+  void ParkTextEditor(bool toDrawer);
   void RerenderTexts(DocumentSlot& slot, MenuCanvas& canvas, Snapshot snapshot,
                      const std::function<void(core::TZVMenu&)>& change);
 

@@ -175,7 +175,7 @@ void CanvasEditor::PlaceTextEditor(MenuCanvas& canvas, const QRect& target,
   palette.setColor(QPalette::Text, Qt::black);
   richAccEdit_->setPalette(palette);
   const int depth = std::clamp(menu.accessoryShadow, 0, kMaxShadowDepth);
-  richAccEdit_->setParent(canvas.Canvas());
+  if (richAccEdit_->parentWidget() != canvas.Canvas()) richAccEdit_->setParent(canvas.Canvas());
   canvas.SetModelBounds(
       richAccEdit_, QRect(target.left() + 1, target.top() + 1, std::max(1, target.width() - depth),
                           std::max(1, target.height() - depth)));
@@ -218,7 +218,7 @@ void CanvasEditor::OpenAccessoryBox() {
                   slot->menu.defaultMenuText);
   canvas->AccessoryTextControl()->hide();
   boxOpen_ = true;
-  toolBar6_->setParent(canvas->Canvas());
+  if (toolBar6_->parentWidget() != canvas->Canvas()) toolBar6_->setParent(canvas->Canvas());
   // Its buttons take their places now, not at the next turn of the event loop.
   toolBar6_->layout()->activate();
   toolBar6_->adjustSize();
@@ -321,14 +321,13 @@ void CanvasEditor::StoreEditorText() {
       n == 0 ? MenuChange{MenuChange::Scope::Fixed, 0} : MenuChange{MenuChange::Scope::Object, n});
 }
 
-void CanvasEditor::ParkTextEditor() {
-  if (richAccEdit_) {
-    richAccEdit_->hide();
-    richAccEdit_->setParent(drawer_);
-  }
-  if (toolBar6_) {
-    toolBar6_->hide();
-    toolBar6_->setParent(drawer_);
+void CanvasEditor::ParkTextEditor(bool toDrawer) {
+  // Hidden where it is: a new parent would lay its text out again. Only a page that goes
+  // gives the editor back to the drawer.
+  for (QWidget* control : {static_cast<QWidget*>(richAccEdit_), toolBar6_.data()}) {
+    if (control == nullptr) continue;
+    control->hide();
+    if (toDrawer) control->setParent(drawer_);
   }
   editTarget_ = -1;
   boxOpen_ = false;
@@ -350,7 +349,7 @@ void CanvasEditor::FinishTextEditing() {
                           slot->menu.Object(n).Is(core::ObjectKind::PlacedText);
   // The editor goes before the pictures show again, so the focus leaves it first.
   const bool hadFocus = richAccEdit_->hasFocus();
-  ParkTextEditor();
+  ParkTextEditor(false);
   if (placedText) canvas->ShowObject(n);
   if (box) {
     canvas->MarkAccessoryForRendering(0);
