@@ -336,6 +336,31 @@ TEST_F(InPlaceTextTest, EditingBoxStepsThroughTheButtonsAccessoryTexts) {
   EXPECT_EQ(Current().menu.Object(4).accessoryText, TextMenu().Object(4).accessoryText);
 }
 
+// Near the canvas's right or top edge the box's tool bar moves so that it stays whole.
+TEST_F(InPlaceTextTest, EditingBoxToolBarStaysWholeOnTheCanvas) {
+  struct Case {
+    core::AreaRect area;
+    bool above;
+  };
+  for (const Case& c : {Case{{250, 150, 60, 40}, true}, Case{{100, 5, 100, 40}, false}}) {
+    SCOPED_TRACE(c.area.left);
+    TearDown();
+    core::TZVMenu menu = TextMenu();
+    menu.accessoryArea = c.area;
+    Open(menu);
+    RightClick(Canvas().AccessoryTextControl());
+    const QRect bar = Canvas().ModelBounds(Editing().AccessoryToolBar());
+    const QRect canvas = Canvas().ModelBounds(Canvas().BackgroundControl());
+    EXPECT_TRUE(canvas.contains(bar))
+        << bar.x() << "," << bar.y() << " " << bar.width() << "x" << bar.height();
+    if (c.above) {
+      EXPECT_EQ(bar.bottom() + 1, c.area.top);
+    } else {
+      EXPECT_EQ(bar.top(), c.area.top + c.area.height);
+    }
+  }
+}
+
 TEST_F(InPlaceTextTest, EditingBoxOfAMenuWithoutButtonsStaysOnTheDefaultText) {
   core::TZVMenu menu = TextMenu();
   menu.SetObjectCount(3);
