@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QStyle>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
@@ -66,8 +67,19 @@ class RichAccEditControl final : public QTextEdit {
   }
 
   void insertFromMimeData(const QMimeData* source) override {
-    if (source->hasHtml() || source->hasFormat(QStringLiteral("text/rtf"))) {
+    if (source->hasHtml()) {
       QTextEdit::insertFromMimeData(source);
+      return;
+    }
+    // Rich text offered only as RTF (word processors) is read as a menu's text is.
+    for (const char* type : {"text/rtf", "text/richtext", "application/rtf"}) {
+      const QString format = QString::fromLatin1(type);
+      if (!source->hasFormat(format)) continue;
+      const QByteArray rtf = source->data(format);
+      QTextDocument pasted;
+      richtext::ReadRtf(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())),
+                        pasted);
+      textCursor().insertFragment(QTextDocumentFragment(&pasted));
       return;
     }
     if (!source->hasText()) return;

@@ -266,6 +266,13 @@ TEST_F(InPlaceTextTest, PastedTextIsWrittenBackAsValidRtf) {
          data.setHtml("<p style='color:#00f'><b>Big</b> <i>deal</i> &#x4E2D;</p>");
        },
        QString("Big deal ") + QChar(0x4E2D)},
+      {"a word processor's RTF alone",
+       [](QMimeData& data) {
+         data.setData("text/rtf",
+                      "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}}"
+                      "{\\*\\generator Writer;}\\f0\\b Caf\\'e9\\b0  \\u8364? ok\\par}");
+       },
+       QString("Caf") + QChar(0xE9) + " " + QChar(0x20AC) + " ok"},
       {"a word processor's HTML with a table",
        [](QMimeData& data) { data.setHtml("<table><tr><td>one</td><td>two</td></tr></table>"); },
        "one\ntwo"},
