@@ -1,9 +1,10 @@
 #include "editor/editing/menutexts.h"
 
+#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "richtext/fonts.h"
@@ -59,11 +60,20 @@ int RenderMenuTexts(core::TZVMenu& menu, int workers) {
   };
   const int threads =
       std::clamp(workers, 1, static_cast<int>(std::max<std::size_t>(1, jobs.size())));
-  std::vector<std::thread> pool;
-  pool.reserve(static_cast<std::size_t>(threads - 1));
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& thread : pool) thread.join();
+  if (threads > 1) {
+    // Helpers that stay: each thread keeps its own font cache, which a new thread would fill
+    // again (opening and measuring every font) before its first text.
+    static QThreadPool helpers;
+    static std::mutex helpersInUse;
+    const std::lock_guard<std::mutex> one(helpersInUse);
+    helpers.setExpiryTimeout(-1);
+    helpers.setMaxThreadCount(std::max(helpers.maxThreadCount(), threads - 1));
+    for (int t = 1; t < threads; ++t) helpers.start(work);
+    work();
+    helpers.waitForDone();
+  } else {
+    work();
+  }
   return static_cast<int>(jobs.size());
 }
 
