@@ -109,6 +109,9 @@ void BM_EndInPlaceEdit(benchmark::State& state) {
     QTextCursor cursor = page.editor->RichAccEdit()->textCursor();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("!"));
+    // What typing leaves for the event loop (the editor's layout, repaints) runs before the
+    // click that ends the edit arrives.
+    QCoreApplication::processEvents();
     state.ResumeTiming();
     page.editor->FinishTextEditing();
     if (page.slot.undoCount != 1) state.SkipWithError("the edit was not stored");

@@ -237,8 +237,9 @@ class CanvasEditor : public QObject {
   void EnsureTextEditor();
   void PlaceTextEditor(MenuCanvas& canvas, const QRect& target, const std::string& rtf);
   void LoadEditorText(const std::string& rtf);
-  // Stores the editor's text into what it holds, when it changed since it was loaded.
-  void StoreEditorText();
+  // Stores the editor's text into what it holds, when it changed since it was loaded; true
+  // when it did.
+  bool StoreEditorText();
   void EditorTextChanged();
   void EditorSelectionChanged();
   void ParkTextEditor(bool toDrawer);

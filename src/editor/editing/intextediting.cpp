@@ -299,11 +299,11 @@ void CanvasEditor::EditorSelectionChanged() {
   if (hooks_.showTextFormat) hooks_.showTextFormat(ReadTextFormat(*richAccEdit_));
 }
 
-void CanvasEditor::StoreEditorText() {
+bool CanvasEditor::StoreEditorText() {
   DocumentSlot* slot = editSlot_;
-  if (slot == nullptr || !richAccEdit_ || editTarget_ < 0 || !textChanged_) return;
+  if (slot == nullptr || !richAccEdit_ || editTarget_ < 0 || !textChanged_) return false;
   const int n = editTarget_;
-  if (n > slot->menu.objectCount) return;
+  if (n > slot->menu.objectCount) return false;
   const std::string rtf = richtext::GetRichText(*richAccEdit_);
   textChanged_ = false;
   const std::uint32_t backdrop = slot->menu.accessoryBackColour.Colour();
@@ -331,6 +331,7 @@ void CanvasEditor::StoreEditorText() {
         }
       },
       n == 0 ? MenuChange{MenuChange::Scope::Fixed, 0} : MenuChange{MenuChange::Scope::Object, n});
+  return true;
 }
 
 void CanvasEditor::ParkTextEditor(bool toDrawer) {
@@ -355,14 +356,15 @@ void CanvasEditor::FinishTextEditing() {
   MenuCanvas* canvas = editCanvas_;
   const int n = editTarget_;
   const bool box = boxOpen_;
-  StoreEditorText();
+  // A stored text's object was shown again with its new picture as the change was told.
+  const bool stored = StoreEditorText();
   if (toolBar6_) toolBar6_->hide();
   const bool placedText = !box && n >= 1 && n <= slot->menu.objectCount &&
                           slot->menu.Object(n).Is(core::ObjectKind::PlacedText);
   // The editor goes before the pictures show again, so the focus leaves it first.
   const bool hadFocus = richAccEdit_->hasFocus();
   ParkTextEditor(false);
-  if (placedText) canvas->ShowObject(n);
+  if (placedText && !stored) canvas->ShowObject(n);
   if (box) {
     canvas->MarkAccessoryForRendering(0);
     canvas->ApplyAccessoryArea();
