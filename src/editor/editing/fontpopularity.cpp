@@ -31,7 +31,7 @@ FontPopularity FontPopularity::Parse(const QString& text) {
   for (const QString& raw : text.split(QLatin1Char('\n'))) {
     const QString line = raw.trimmed();
     if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-    const int bar = line.indexOf(QLatin1Char('|'));
+    const qsizetype bar = line.indexOf(QLatin1Char('|'));
     if (bar <= 0) continue;
     // The two characters after "|" are the percentage.
     bool ok = false;

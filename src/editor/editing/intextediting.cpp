@@ -10,7 +10,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
-#include <thread>
 
 #include "core/graphics/scaling.h"
 #include "editor/editing/canvaseditor.h"
