@@ -530,7 +530,9 @@ TEST(FontPopularity, TableIsInTheStatedForm) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_GE(rows[i].percent, 10) << rows[i].name.toStdString();
     EXPECT_LE(rows[i].percent, 99);
-    if (i > 0) EXPECT_LE(rows[i].percent, rows[i - 1].percent) << rows[i].name.toStdString();
+    if (i > 0) {
+      EXPECT_LE(rows[i].percent, rows[i - 1].percent) << rows[i].name.toStdString();
+    }
     EXPECT_FALSE(seen.contains(rows[i].name)) << rows[i].name.toStdString();
     seen << rows[i].name;
   }
