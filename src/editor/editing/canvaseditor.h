@@ -236,7 +236,7 @@ class CanvasEditor : public QObject {
   void RunAutoSeek(DocumentSlot& slot, MenuCanvas& canvas, int object);
   void EnsureTextEditor();
   void PlaceTextEditor(MenuCanvas& canvas, const QRect& target, const std::string& rtf);
-  void LoadEditorText(const std::string& rtf);
+  void LoadEditorText(const std::string& rtf, qreal pixelRatio);
   // Stores the editor's text into what it holds, when it changed since it was loaded; true
   // when it did.
   bool StoreEditorText();

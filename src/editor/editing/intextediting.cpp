@@ -161,9 +161,11 @@ void CanvasEditor::EnsureTextEditor() {
   toolBar6_ = bar;
 }
 
-void CanvasEditor::LoadEditorText(const std::string& rtf) {
+void CanvasEditor::LoadEditorText(const std::string& rtf, qreal pixelRatio) {
   loadingText_ = true;
   richtext::SetRichText(*richAccEdit_, rtf);
+  // After the text: reading it gives the document its own default font.
+  static_cast<RichAccEditControl*>(richAccEdit_.data())->FollowRendering(pixelRatio);
   loadingText_ = false;
   textChanged_ = false;
 }
@@ -190,9 +192,7 @@ void CanvasEditor::PlaceTextEditor(MenuCanvas& canvas, const QRect& target,
   canvas.SetModelBounds(
       richAccEdit_, QRect(target.left() + 1, target.top() + 1, std::max(1, target.width() - depth),
                           std::max(1, target.height() - depth)));
-  static_cast<RichAccEditControl*>(richAccEdit_.data())->FollowRendering(canvas.PixelRatio());
-  LoadEditorText(rtf);
-  static_cast<RichAccEditControl*>(richAccEdit_.data())->FollowRendering(canvas.PixelRatio());
+  LoadEditorText(rtf, canvas.PixelRatio());
   editCanvas_ = &canvas;
   editSlot_ = Slot();
   richAccEdit_->raise();
@@ -273,16 +273,15 @@ void CanvasEditor::AccessoryBoxButton(int which) {
   slot->selectedObject = n;
   editTarget_ = n;
   if (n == 0) {
-    LoadEditorText(menu.defaultMenuText);
+    LoadEditorText(menu.defaultMenuText, canvas->PixelRatio());
     label4_->setText(QString::fromLatin1(kDefaultTextLabel));
     const core::AreaRect& area = menu.accessoryArea;
     canvas->ShowOutline(QRect(area.left, area.top, area.width, area.height));
   } else {
-    LoadEditorText(menu.Object(n).accessoryText);
+    LoadEditorText(menu.Object(n).accessoryText, canvas->PixelRatio());
     label4_->setText(QStringLiteral("Object %1").arg(n));
     SelectionAround(canvas->ShownControl(n));
   }
-  static_cast<RichAccEditControl*>(richAccEdit_.data())->FollowRendering(canvas->PixelRatio());
   richAccEdit_->setFocus(Qt::OtherFocusReason);
 }
 
