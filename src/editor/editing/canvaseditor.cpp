@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QTextEdit>
 
 #include "core/graphics/shaperender.h"
 #include "editor/dialogs/objectprops/tform2.h"
@@ -66,6 +67,7 @@ void CanvasEditor::DetachCanvas(MenuCanvas& canvas) {
   for (const auto& control : markers_) {
     if (control && control->parentWidget() == canvas.Canvas()) control->setParent(drawer_);
   }
+  if (richAccEdit_ && richAccEdit_->parentWidget() == canvas.Canvas()) ParkTextEditor(true);
   if (tabOrderSlot_ == canvas.Slot()) tabOrderSlot_ = -1;
   if (dragControl_ && dragControl_->window() == canvas.window()) dragState_ = -1;
 }
@@ -135,6 +137,8 @@ void CanvasEditor::SelectObject(int object) {
 }
 
 void CanvasEditor::ClearSelection(bool keepVariables, bool hide) {
+  // Clearing the selection ends an edit in place (the editing box closes with it).
+  FinishTextEditing();
   DocumentSlot* slot = Slot();
   MenuCanvas* canvas = Canvas();
   if (slot == nullptr || canvas == nullptr) return;

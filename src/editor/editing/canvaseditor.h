@@ -19,9 +19,12 @@
 #include "editor/document/objectedits.h"
 #include "editor/editing/objectclipboard.h"
 #include "editor/editing/propertiesdialogs.h"
+#include "editor/editing/textformat.h"
 
 class QMouseEvent;
 class QKeyEvent;
+class QLabel;
+class QTextEdit;
 
 // The canvas tools (select, drag, resize, nudge), the edit commands (insert, delete, order,
 // clipboard, tab order, find controls, AutoSeek) and the selection they work on.
@@ -77,7 +80,24 @@ struct EditingHooks {
   // The editor-wide colour values and settings the properties dialogs read.
   std::function<ColourValues*()> colours;
   std::function<EditorSettings*()> settings;
+  // The formatting tool bar shows the format of the text being formatted.
+  std::function<void(const ShownTextFormat& format)> showTextFormat;
 };
+
+// Tool-bar target codes of the colour drop-downs.
+inline constexpr int kShadowColourTarget = 4;
+inline constexpr int kTextColourTarget = 18;
+inline constexpr int kTextColourTargetToo = 19;
+inline constexpr int kClockColourTarget = 28;
+inline constexpr int kClockColourTargetToo = 29;
+inline constexpr int kSeeThroughTarget = 31;
+inline constexpr int kSeeThroughTargetToo = 32;
+
+// The accessory editing box's buttons, told apart by the last two digits of their names.
+inline constexpr int kBoxPrevious = 67;
+inline constexpr int kBoxNext = 68;
+inline constexpr int kBoxClose = 65;
+inline constexpr const char* kDefaultTextLabel = "Default Text";
 
 // Snapping and placement settings as the main window holds them.
 struct EditingSettings {
@@ -147,6 +167,36 @@ class CanvasEditor : public QObject {
   // Timer3: the countdown to drawing a resized shape again.
   void Timer3_Timer();
 
+  // In-place text editing: the one rich-text editor RichAccEdit over a placed text or over
+  // the accessory text area (the editing box with its tool bar ToolBar6).
+  void StartTextEditing(int object);
+  void OpenAccessoryBox();
+  // Previous (67), Next (68) and Close Editing Box (65).
+  void AccessoryBoxButton(int which);
+  // Stores the editor's text, renders it into its picture (one undo level when the text
+  // changed) and puts the editor away. Nothing when no text is being edited.
+  void FinishTextEditing();
+  bool TextEditing() const;
+  QTextEdit* RichAccEdit() const;
+  QWidget* AccessoryToolBar() const;
+  // What the editor holds: an object's number, 0 the default accessory text, -1 nothing.
+  int EditedText() const { return editTarget_; }
+
+  // The formatting tool bar: applied to the clock label selected (-4, -5), else to the
+  // in-place editor's selection.
+  void ApplyTextChange(const TextChange& change);
+  void ApplyAlignment(Qt::Alignment alignment);
+  // The format of the text being formatted, when there is one.
+  std::optional<ShownTextFormat> TextFormat() const;
+  // A colour accepted in a drop-down, for a tool-bar target code (4, 18/19, 28/29, 31/32;
+  // transparentIndex for the see-through codes). Other codes change nothing but the
+  // modified mark.
+  void ApplyPickedColour(int target, QColor colour, bool snapshot, int transparentIndex = -1);
+  void SetShadowDepth(int depth);
+  // Show/Hide Time (time) and Show/Hide Date.
+  void ShowClockLabel(bool time, bool visible);
+  bool Applying() const { return applying_; }
+
   // The drag state: -1 idle, -2 snapshot being taken, -3 released meanwhile, 0 dragging.
   int DragState() const { return dragState_; }
   const ObjectClipboard& Clipboard() const { return clipboard_; }
@@ -185,6 +235,17 @@ class CanvasEditor : public QObject {
   void RemoveNewObject(int object);
   void Reorder(std::optional<int> (*command)(core::TZVMenu&, int));
   void RunAutoSeek(DocumentSlot& slot, MenuCanvas& canvas, int object);
+  void EnsureTextEditor();
+  void PlaceTextEditor(MenuCanvas& canvas, const QRect& target, const std::string& rtf);
+  void LoadEditorText(const std::string& rtf, qreal pixelRatio);
+  // Stores the editor's text into what it holds, when it changed since it was loaded; true
+  // when it did.
+  bool StoreEditorText();
+  void EditorTextChanged();
+  void EditorSelectionChanged();
+  void ParkTextEditor(bool toDrawer);
+  void RerenderTexts(DocumentSlot& slot, MenuCanvas& canvas, Snapshot snapshot,
+                     const std::function<void(core::TZVMenu&)>& change);
 
   EditingHooks hooks_;
   MenuEdit& edit_;
@@ -210,6 +271,18 @@ class CanvasEditor : public QObject {
   int shapeCountdown_ = -1;
   int tabOrderSlot_ = -1;
   int tabClicks_ = 0;
+
+  QPointer<QTextEdit> richAccEdit_;
+  QPointer<QWidget> toolBar6_;
+  QPointer<QLabel> label4_;
+  DocumentSlot* editSlot_ = nullptr;
+  QPointer<MenuCanvas> editCanvas_;
+  int editTarget_ = -1;
+  bool boxOpen_ = false;
+  bool loadingText_ = false;
+  bool textChanged_ = false;
+  bool finishing_ = false;
+  bool applying_ = false;  // the applying guard of the formatting tool bar
 };
 
 }  // namespace corvale::editor

@@ -109,9 +109,11 @@ bool CanvasEditor::ObjectPress(MenuCanvas& canvas, const CanvasItem& item, QMous
 
   if (button != Qt::LeftButton) {
     const bool placedText = slot.menu.Object(n).Is(core::ObjectKind::PlacedText);
-    // A placed text is edited in place; the editor for it is not part of this version, so the
-    // click only selects it. Shift opens its properties, as for every other kind.
-    if (placedText && !(event.modifiers() & Qt::ShiftModifier)) return true;
+    // A placed text is edited in place; Shift opens its properties, as for every other kind.
+    if (placedText && !(event.modifiers() & Qt::ShiftModifier)) {
+      StartTextEditing(n);
+      return true;
+    }
     ObjectProperties();
     SelectionAround(canvas.ShownControl(n));
     return true;
@@ -222,6 +224,9 @@ void CanvasEditor::FixedPress(MenuCanvas& canvas, const CanvasItem& item, QMouse
     if (item.kind == CanvasItem::Kind::AccessoryImage && event.button() == Qt::RightButton) {
       item.control->hide();
     }
+    if (item.kind == CanvasItem::Kind::AccessoryText && event.button() == Qt::RightButton) {
+      OpenAccessoryBox();
+    }
     return;
   }
   ClearSelection(false, !clockLabel && item.kind != CanvasItem::Kind::AccessoryText);
@@ -282,6 +287,9 @@ void CanvasEditor::FixedMove(MenuCanvas& canvas, const CanvasItem& item, QMouseE
 
 void CanvasEditor::FixedRelease(MenuCanvas& canvas, const CanvasItem& item) {
   DocumentSlot& slot = *Slot();
+  // Only the release of a press that picked this control up (a right click opens the editing
+  // box instead, whose selection the release must not clear).
+  if (dragControl_ != item.control) return;
   dragState_ = -1;
   dragControl_ = nullptr;
   if (item.kind == CanvasItem::Kind::TimeLabel || item.kind == CanvasItem::Kind::DateLabel) {
@@ -291,6 +299,11 @@ void CanvasEditor::FixedRelease(MenuCanvas& canvas, const CanvasItem& item) {
         item.kind == CanvasItem::Kind::TimeLabel ? kTimeLabelSelected : kDateLabelSelected;
     canvas.ShowOutline(canvas.ModelBounds(item.control));
     ShowHandles(false);
+    // The clicked label is the text the tool bar formats now.
+    if (hooks_.showTextFormat) {
+      const bool time = slot.selectedObject == kTimeLabelSelected;
+      hooks_.showTextFormat(ReadFontSpec(time ? slot.menu.timeFont : slot.menu.dateFont));
+    }
     return;
   }
   // The handles stay and resize the accessory text area.

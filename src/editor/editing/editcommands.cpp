@@ -1,4 +1,7 @@
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include "core/graphics/shaperender.h"
 #include "editor/editing/canvaseditor.h"
@@ -217,6 +220,12 @@ void CanvasEditor::StepSelection(SelectStep step) {
 }
 
 void CanvasEditor::Delete() {
+  if (TextEditing()) {
+    // While a text is edited in place, Delete deletes in the text.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(richAccEdit_, &press);
+    return;
+  }
   DocumentSlot* slot = Slot();
   MenuCanvas* canvas = Canvas();
   if (slot == nullptr || canvas == nullptr) return;

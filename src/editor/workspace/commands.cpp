@@ -16,18 +16,19 @@
 #include "editor/workspace/workspacestate.h"
 
 namespace corvale::editor {
-namespace {
-
-// Twelve em dashes: the line between the popular fonts and the rest of the font combo.
-const QString kFontSeparator = QString(12, QChar(0x2014));
-
-}  // namespace
-
 QAction* TMDIForm1Cls::AddCommand(const QString& name, const QString& text, const QString& hint) {
   auto* action = new QAction(text, this);
   action->setObjectName(name);
   if (!hint.isEmpty()) action->setToolTip(hint);
+  KeepCommitFirst(action);
   return action;
+}
+
+void TMDIForm1Cls::KeepCommitFirst(QAction* action) {
+  // Connected first, so a text being edited in place is stored before the command runs.
+  if (CommitsPendingEdit(action->objectName())) {
+    connect(action, &QAction::triggered, this, [this] { CommitPendingEdit(); });
+  }
 }
 
 QAction* TMDIForm1Cls::Command(const QString& name) const { return findChild<QAction*>(name); }
@@ -106,6 +107,7 @@ void TMDIForm1Cls::BuildCommands() {
   auto rewire = [this](const char* name, auto handler) {
     QAction* action = Command(name);
     action->disconnect(this);
+    KeepCommitFirst(action);
     connect(action, &QAction::triggered, this, handler);
   };
   rewire("mnuSave", [this] { SaveMenu(); });
@@ -282,10 +284,12 @@ void TMDIForm1Cls::BuildStandardToolbar() {
   QAction* snap = Command("ToolButton19");
   snap->setCheckable(true);
   snap->disconnect(this);
+  KeepCommitFirst(snap);
   connect(snap, &QAction::toggled, this, [this](bool on) { state_->settings.snapToGrid = on; });
   // Help Topics drops its menu down below the button.
   QAction* help = Command("ToolButton25");
   help->disconnect(this);
+  KeepCommitFirst(help);
   helpTopicsButton_ = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(help));
   connect(help, &QAction::triggered, this, [this] {
     PopupMenu2->popup(helpTopicsButton_->mapToGlobal(QPoint(0, helpTopicsButton_->height())));
@@ -299,11 +303,8 @@ void TMDIForm1Cls::BuildFormattingToolbar() {
   auto* fonts = new QComboBox(ToolBar2);
   fonts->setObjectName("cmbTB000");
   fonts->setToolTip("Font");
-  fonts->addItems(QFontDatabase::families());
-  for (std::size_t i = 0; i < kFontItems.size(); ++i) {
-    fonts->insertItem(static_cast<int>(i), kFontItems[i]);
-  }
-  fonts->insertItem(12, kFontSeparator);
+  fonts->addItems(FontItems());
+  fonts->setMaxVisibleItems(24);
   fonts->setCurrentIndex(0);
   fonts->setMinimumContentsLength(16);
   ToolBar2->addWidget(fonts);
@@ -311,16 +312,13 @@ void TMDIForm1Cls::BuildFormattingToolbar() {
   sizes->setObjectName("cmbTB001");
   sizes->setToolTip("Font Size");
   for (int size = 4; size <= 72; ++size) sizes->addItem(QString::number(size));
+  sizes->setMaxVisibleItems(16);
   sizes->setCurrentIndex(10);
   ToolBar2->addWidget(sizes);
   AddTools(ToolBar2, kFormattingTools.data(), kFormattingTools.size());
   for (const char* name : {"ToolButton29", "ToolButton30", "ToolButton31", "ToolButton33",
                            "ToolButton34", "ToolButton35", "ToolButton37", "ToolButton38"}) {
-    QAction* button = Command(name);
-    button->setCheckable(true);
-    // Until the formatting works, a click leaves the pressed state showing the menu as it is.
-    connect(button, &QAction::triggered, this,
-            [button](bool pressed) { button->setChecked(!pressed); });
+    Command(name)->setCheckable(true);
   }
   Command("ToolButton2")->setVisible(false);
   // Text formatting waits until a text is being edited.

@@ -364,6 +364,7 @@ void TMDIForm1Cls::ShowDocumentState() {
   }
   Command("ToolButton37")->setChecked(menu.showTime != 0);
   Command("ToolButton38")->setChecked(menu.showDate != 0);
+  ShowFormattingState(menu);
 }
 
 bool TMDIForm1Cls::ExitWalk() {

@@ -46,6 +46,7 @@ void TMDIForm1Cls::BuildEditing() {
   hooks.window = [this] { return static_cast<QWidget*>(this); };
   hooks.colours = [this] { return &state_->colours; };
   hooks.settings = [this] { return &state_->settings; };
+  hooks.showTextFormat = [this](const ShownTextFormat& shown) { ShowTextFormat(shown); };
   canvasEditor_ = new CanvasEditor(std::move(hooks), state_->edit, this);
   canvasEditor_->SetSettings([this] {
     return EditingSettings{state_->settings.snapToGrid, GridStep(state_->settings.gridSize),
@@ -60,6 +61,7 @@ void TMDIForm1Cls::BuildEditing() {
   connect(Timer1, &QTimer::timeout, canvasEditor_, &CanvasEditor::Timer1_Timer);
   connect(Timer3, &QTimer::timeout, canvasEditor_, &CanvasEditor::Timer3_Timer);
   WireEditCommands();
+  WireFormatCommands();
   EnableObjectTools(false);
 }
 
@@ -98,6 +100,7 @@ void TMDIForm1Cls::WireEditCommands() {
   auto rewire = [this](const char* name, auto handler) {
     QAction* action = Command(name);
     action->disconnect(this);
+    KeepCommitFirst(action);
     connect(action, &QAction::triggered, this, handler);
   };
   rewire("mnuUndo", [this] { UndoCommand(); });

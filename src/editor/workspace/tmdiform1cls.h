@@ -9,9 +9,12 @@
 
 #include "editor/document/menufiles.h"
 #include "editor/document/settings.h"
+#include "editor/editing/fontpopularity.h"
+#include "editor/editing/textformat.h"
 #include "editor/workspace/workspaceenvironment.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -102,6 +105,16 @@ class TMDIForm1Cls : public QMainWindow {
   QTabWidget* pages() const { return PageControl1; }
   // The action (menu item or tool button command) with the given component name.
   QAction* Command(const QString& name) const;
+  // The Formatting tool bar: what it shows of the text being formatted, the font
+  // availability indicator and the colour indicators of the page.
+  void ShowTextFormat(const ShownTextFormat& shown);
+  void UpdateFontAvailability();
+  void ShowColourIndicator(const QColor& colour, const char* button);
+  const FontPopularity& FontTable() const { return fontPopularity_; }
+  // Ends an edit in place before any command that is not a formatting one runs.
+  void CommitPendingEdit();
+  static bool CommitsPendingEdit(const QString& name);
+  void KeepCommitFirst(QAction* action);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -119,6 +132,22 @@ class TMDIForm1Cls : public QMainWindow {
   void SwitchTabOrderOff();
   void BuildStandardToolbar();
   void BuildFormattingToolbar();
+  void WireFormatCommands();
+  static QStringList FontItems();
+  QComboBox* FontCombo() const;
+  QComboBox* SizeCombo() const;
+  QWidget* FormattingButton(const char* name) const;
+  void FontChosen(int index);
+  void SizeChosen();
+  void ApplyFormatChange(const TextChange& change);
+  void ShowFormattingState(const core::TZVMenu& menu);
+  void OpenColour(const char* button, int target, QColor current, bool snapshot);
+  void OpenTextColour();
+  void OpenShadowColour();
+  void OpenClockColour();
+  void OpenSeeThroughColour();
+  // The Shadow Depth button's drop-down: the one place that opens it.
+  void OpenShadowDepthDropDown();
   void BuildObjectToolbar();
   void BuildMenus();
   void BuildStatusBar();
@@ -165,6 +194,10 @@ class TMDIForm1Cls : public QMainWindow {
   std::array<QAction*, kMenuListItems> mnuMenuName{};
   std::array<QAction*, kScreenPositions> mnuScreenPos{};
   std::array<QAction*, 7> gridItems_{};
+  FontPopularity fontPopularity_;
+  QImage availabilityTemplate_;
+  QColor textColour_{Qt::black};
+  int lastSize_ = 14;
 };
 
 }  // namespace corvale::editor

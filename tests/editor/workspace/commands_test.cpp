@@ -1,4 +1,4 @@
-// Commands of the menus and tool bars: later-version notices, screen position, status bar
+// Commands of the menus and tool bars: screen position, status bar
 // preview, help and web pages, the expiry dialog and the Menu menu's captions.
 #include <QLabel>
 #include <QMenu>
@@ -9,27 +9,6 @@
 
 namespace corvale::testing {
 namespace {
-
-TEST_F(WorkspaceTest, CommandsOfLaterVersionsSayTheyAreNotAvailable) {
-  StartWindow();
-  Trigger("mnuNew");
-  const std::vector<std::pair<const char*, std::string>> cases = {
-      {"ToolButton40", "Shadow Color"},
-      {"mnuFont002", "Arial Black"},
-      {"ToolButton37", "Show Time"},
-  };
-  for (const auto& [name, caption] : cases) {
-    prompter.shown.clear();
-    Trigger(name);
-    ASSERT_EQ(prompter.shown.size(), 1u) << name;
-    EXPECT_EQ(prompter.shown[0].text, "\"" + caption + "\" is not available yet in this version.")
-        << name;
-    EXPECT_EQ(prompter.shown[0].kind, core::MessageKind::Information);
-  }
-  EXPECT_EQ(window->documents().Slot(1)->menu.objectCount, 0);
-  // The time button still shows the menu's state.
-  EXPECT_FALSE(window->Command("ToolButton37")->isChecked());
-}
 
 TEST_F(WorkspaceTest, ScreenPositionMarksTheMenuModifiedWithoutASnapshot) {
   WriteMenu(work.path(), "pos.mnu");

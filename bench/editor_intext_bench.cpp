@@ -1,0 +1,162 @@
+// Texts edited in place. Ending the edit of a 250 x 100 placed text (store, render, snapshot,
+// show) against rendering that text alone; picking a shadow colour on a menu of 100 buttons
+// that all carry accessory texts, its texts rendered on both cores against one after another.
+// Run: build/bin/corvale_editor_intext_bench
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <ctime>
+
+#include "core/formats/menufile.h"
+#include "editor/canvas/menucanvas.h"
+#include "editor/document/menuedit.h"
+#include "editor/document/undo.h"
+#include "editor/editing/canvaseditor.h"
+#include "editor/editing/menutexts.h"
+#include "richtext/renderpng.h"
+#include "support/menu_fixtures.h"
+#include "support/temp_files.h"
+
+namespace corvale::editor {
+namespace {
+
+constexpr int kButtons = 100;
+constexpr const char* kPlacedText =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}\\f0\\fs28 "
+    "Welcome to the \\b\\cf1 menu\\b0\\cf0 of this disc.\\par\\qc Choose a button.\\par}";
+
+// Object 1 a placed text 250 x 100; objects 2..101 graphical buttons, each with an accessory
+// text; the accessory area 300 x 120.
+core::TZVMenu TextMenu(int buttons = kButtons) {
+  core::TZVMenu menu = testing::menus::MakeMenu();
+  menu.objects[0].frames.Set(core::ImageState::Up, 0, testing::menus::GradientPicture(800, 600, 3));
+  menu.accessoryArea = {480, 20, 300, 120};
+  menu.accessoryShadow = 2;
+  menu.SetObjectCount(buttons + 1);
+  core::TZVButton& text = menu.Object(1);
+  text = testing::menus::MakeObject(core::ObjectKind::PlacedText, 1);
+  text.left = 20;
+  text.top = 20;
+  text.width = 250;
+  text.height = 100;
+  text.accessoryText = kPlacedText;
+  for (int n = 2; n <= buttons + 1; ++n) {
+    core::TZVButton& button = menu.Object(n);
+    button = testing::menus::MakeObject(core::ObjectKind::GraphicalButton, n);
+    button.left = 10 + (n % 15) * 50;
+    button.top = 150 + (n / 15) * 40;
+    button.accessoryText = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Button " +
+                           std::to_string(n) + " opens \\b its program\\b0  from the disc.\\par}";
+  }
+  return menu;
+}
+
+struct Page {
+  explicit Page(int buttons = kButtons)
+      : stream(prompter, kEditorCaption), store(folder.path(), stream), edit(store) {
+    slot.number = 1;
+    slot.menu = TextMenu(buttons);
+    canvas = std::make_unique<MenuCanvas>(1, slot.menu);
+    EditingHooks hooks;
+    hooks.currentDocument = [this] { return &slot; };
+    hooks.canvasOf = [this](int) { return canvas.get(); };
+    hooks.pumpMessages = [] { QCoreApplication::processEvents(); };
+    editor = std::make_unique<CanvasEditor>(hooks, edit);
+    edit.SetListener([this](DocumentSlot& s, const MenuChange& c) { editor->ShowChange(s, c); });
+    editor->AttachCanvas(*canvas);
+    canvas->resize(900, 700);
+    canvas->ShowMenu();
+    canvas->show();
+    QCoreApplication::processEvents();
+  }
+
+  testing::ScratchFolder folder;
+  core::SilentPrompter prompter;
+  core::MenuStream stream;
+  UndoStore store;
+  MenuEdit edit;
+  DocumentSlot slot;
+  std::unique_ptr<MenuCanvas> canvas;
+  std::unique_ptr<CanvasEditor> editor;
+};
+
+// A menu of ten buttons besides the text: its snapshot is part of ending the edit.
+constexpr int kEditMenuButtons = 10;
+
+// CPU time of the whole process (every thread) per iteration, next to the wall time.
+class ProcessCpu {
+ public:
+  ProcessCpu() : start_(std::clock()) {}
+  void Report(benchmark::State& state) const {
+    const double ms = 1000.0 * static_cast<double>(std::clock() - start_) / CLOCKS_PER_SEC;
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter(ms / static_cast<double>(state.iterations()));
+  }
+
+ private:
+  std::clock_t start_;
+};
+
+void BM_EndInPlaceEdit(benchmark::State& state) {
+  Page page(kEditMenuButtons);
+  for (auto _ : state) {
+    state.PauseTiming();
+    page.slot.undoCount = 0;  // the same snapshot file each time
+    page.slot.selectedObject = 1;
+    page.editor->StartTextEditing(1);
+    QTextCursor cursor = page.editor->RichAccEdit()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("!"));
+    // What typing leaves for the event loop (the editor's layout, repaints) runs before the
+    // click that ends the edit arrives.
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    page.editor->FinishTextEditing();
+    if (page.slot.undoCount != 1) state.SkipWithError("the edit was not stored");
+  }
+}
+BENCHMARK(BM_EndInPlaceEdit)->Unit(benchmark::kMillisecond);
+
+// The floor: the placed text rendered alone.
+void BM_RenderPlacedTextAlone(benchmark::State& state) {
+  Page page(kEditMenuButtons);
+  const std::string rtf = page.slot.menu.Object(1).accessoryText;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(richtext::RenderRichTextPng(rtf, 250, 0x102030, 2, 100));
+  }
+}
+BENCHMARK(BM_RenderPlacedTextAlone)->Unit(benchmark::kMillisecond);
+
+// Every text of the 100-button menu: on both cores, and one after another.
+void BM_MenuTextsBothCores(benchmark::State& state) {
+  core::TZVMenu menu = TextMenu();
+  const ProcessCpu cpu;
+  for (auto _ : state) benchmark::DoNotOptimize(RenderMenuTexts(menu, 2));
+  cpu.Report(state);
+}
+BENCHMARK(BM_MenuTextsBothCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MenuTextsOneAfterAnother(benchmark::State& state) {
+  core::TZVMenu menu = TextMenu();
+  const ProcessCpu cpu;
+  for (auto _ : state) benchmark::DoNotOptimize(RenderMenuTexts(menu, 1));
+  cpu.Report(state);
+}
+BENCHMARK(BM_MenuTextsOneAfterAnother)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole command: snapshot, every text rendered again on both cores, the page shown.
+void BM_PickShadowColour(benchmark::State& state) {
+  Page page;
+  int step = 0;
+  for (auto _ : state) {
+    page.slot.undoCount = 0;
+    page.editor->ApplyPickedColour(kShadowColourTarget, QColor(step++ % 2 == 0 ? 10 : 20, 30, 40),
+                                   true);
+  }
+}
+BENCHMARK(BM_PickShadowColour)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace corvale::editor
