@@ -94,7 +94,8 @@ std::optional<ButtonPropertiesOutcome> RunButtonPropertiesDialog(const core::TZV
   setup.lastImageFolder = dialog.LastImageFolder();
   if (prompter) setup.prompter = nullptr;
   if (dialog.Cancelled()) return std::nullopt;
-  return ButtonPropertiesOutcome{dialog.Record(), dialog.MakeDefaultButton(), dialog.Defaults()};
+  return ButtonPropertiesOutcome{dialog.TakeRecord(), dialog.MakeDefaultButton(),
+                                 dialog.Defaults()};
 }
 
 }  // namespace corvale::editor

@@ -29,6 +29,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 
 #include "core/foundation/cp1252.h"
 #include "editor/dialogs/buttonprops/buttonrules.h"
@@ -85,13 +86,21 @@ QLabel* Label(const char* text, QWidget* parent = nullptr) {
   return label;
 }
 
-QIcon StdIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
+// The style's icons, decoded once per run rather than once per dialog.
+QIcon StdIcon(QStyle::StandardPixmap pixmap) {
+  static std::map<QStyle::StandardPixmap, QIcon> icons;
+  auto found = icons.find(pixmap);
+  if (found == icons.end()) {
+    found = icons.emplace(pixmap, QApplication::style()->standardIcon(pixmap)).first;
+  }
+  return found->second;
+}
 
 }  // namespace
 
 TfrmPropertiesCls::TfrmPropertiesCls(const core::TZVButton& object, ButtonDialogSetup setup,
                                      QWidget* parent)
-    : QDialog(parent), original_(object), setup_(std::move(setup)) {
+    : QDialog(parent), source_(object), setup_(std::move(setup)) {
   setObjectName("TfrmPropertiesCls");
   setWindowTitle(U("Button Properties"));
   auto* layout = new QVBoxLayout(this);
@@ -644,9 +653,12 @@ QWidget* TfrmPropertiesCls::BuildPositionTab() {
 // ---- loading ----
 
 void TfrmPropertiesCls::Form_Load() {
+  // Loading runs once, from the timer or from whoever cannot wait for it.
+  loadTimer_->stop();
+  if (loaded_) return;
   currentFrame_.fill(0);
   currentState_ = static_cast<int>(ImageState::Up);
-  record_ = original_;
+  record_ = source_;
   DrawStateBoxes();
   SelectState(static_cast<int>(ImageState::Up));
 
@@ -1170,10 +1182,10 @@ void TfrmPropertiesCls::Retrieve_Click() {
 }
 
 int TfrmPropertiesCls::PositionFallback(QLineEdit* edit) const {
-  if (edit == txtLeft_) return original_.left;
-  if (edit == txtTop_) return original_.top;
-  if (edit == txtWidth_) return original_.width;
-  return original_.height;
+  if (edit == txtLeft_) return source_.left;
+  if (edit == txtTop_) return source_.top;
+  if (edit == txtWidth_) return source_.width;
+  return source_.height;
 }
 
 void TfrmPropertiesCls::CheckPositionEdit(QLineEdit* edit) {
@@ -1308,8 +1320,8 @@ void TfrmPropertiesCls::cmdOK_Click() {
   record_.viewerVersion = *viewerVersion;
   record_.viewerOrAbove = chkOrAbove_->isChecked() ? 1 : 0;
   // 9. Position and size from the Position tab.
-  record_.left = left.value_or(original_.left);
-  record_.top = top.value_or(original_.top);
+  record_.left = left.value_or(source_.left);
+  record_.top = top.value_or(source_.top);
   record_.width = width.value_or(record_.width);
   record_.height = height.value_or(record_.height);
   cancelled_ = false;

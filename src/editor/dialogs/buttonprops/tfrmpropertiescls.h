@@ -70,6 +70,7 @@ class TfrmPropertiesCls : public QDialog {
   Q_OBJECT
 
  public:
+  // object stays the caller's while the dialog is open; loading copies it once.
   TfrmPropertiesCls(const core::TZVButton& object, ButtonDialogSetup setup,
                     QWidget* parent = nullptr);
   ~TfrmPropertiesCls() override;
@@ -79,6 +80,8 @@ class TfrmPropertiesCls : public QDialog {
   bool Cancelled() const { return cancelled_; }
   // The confirmed record (after OK): images, texts, flags, position and size.
   const core::TZVButton& Record() const { return record_; }
+  // Moves the confirmed record out (the dialog keeps an empty one).
+  core::TZVButton TakeRecord() { return std::move(record_); }
   bool MakeDefaultButton() const;
   const std::string& LastImageFolder() const { return setup_.lastImageFolder; }
   // Set when OK or "Set as Default" changed the defaults for new buttons.
@@ -198,7 +201,7 @@ class TfrmPropertiesCls : public QDialog {
   int PositionFallback(QLineEdit* edit) const;
   void SetTextColourSwatch(const QColor& colour);
 
-  core::TZVButton original_;
+  const core::TZVButton& source_;
   core::TZVButton record_;
   ButtonDialogSetup setup_;
   std::optional<NewButtonDefaults> defaults_;
