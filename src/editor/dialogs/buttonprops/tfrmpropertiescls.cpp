@@ -373,7 +373,10 @@ QWidget* TfrmPropertiesCls::BuildGraphicalPanel() {
     stateFrames_[static_cast<std::size_t>(s)] = frame;
     boxes->addLayout(cell, s / 2, s % 2);
   }
-  layout->addLayout(boxes);
+  auto* left = new QVBoxLayout();
+  left->addLayout(boxes);
+  left->addStretch(1);
+  layout->addLayout(left);
   auto* side = new QVBoxLayout();
   auto* autoFill = new QPushButton(U("AutoFill"));
   autoFill->setToolTip(U("AutoFill Images"));
@@ -407,8 +410,9 @@ QWidget* TfrmPropertiesCls::BuildWindowsPanel() {
   txtCaption_ = new QLineEdit();
   row->addWidget(txtCaption_, 1);
   layout->addLayout(row);
+  // A label caption's "&&" shows one ampersand; this label shows its text as it is.
   layout->addWidget(
-      Label("Enter an ampersand (&&) before a character to create a keyboard "
+      Label("Enter an ampersand (&) before a character to create a keyboard "
             "shortcut to this button."));
   auto* size = new QGroupBox(U("Size"));
   auto* grid = new QGridLayout(size);
@@ -784,6 +788,15 @@ void TfrmPropertiesCls::SetEditorMode(bool accessory) {
   rtfShared_->moveCursor(QTextCursor::Start);
   rtfShared_->show();
   loadingRich_ = false;
+  // A backdrop the text can be read on, unless the author chose the caption's by hand.
+  if (accessory || !manualPreviewBackground_) {
+    const QColor text = rtfShared_->currentCharFormat().foreground().color();
+    QPalette palette = rtfShared_->palette();
+    palette.setColor(QPalette::Base, NeedsDarkBackground(text.red(), text.green(), text.blue())
+                                         ? Qt::black
+                                         : Qt::white);
+    rtfShared_->setPalette(palette);
+  }
 }
 
 void TfrmPropertiesCls::OnRichTextChanged() {

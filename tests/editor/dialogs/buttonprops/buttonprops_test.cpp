@@ -67,6 +67,9 @@ TEST_F(ButtonPropsTest, OpeningFillsTheControlsFromACopy) {
 TEST_F(ButtonPropsTest, KindsSwitchPanelsToolbarsAndCaptions) {
   menu.Object(1).kind = static_cast<int>(core::ObjectKind::WindowsButton);
   menu.Object(1).caption = "E&xit";
+  // Light text on the accessory area's dark backdrop: the editor gets a dark backdrop too.
+  menu.Object(1).accessoryText =
+      "{\\rtf1\\ansi{\\colortbl ;\\red255\\green255\\blue200;}\\cf1 Light\\par}";
   TfrmPropertiesCls& d = Open(1);
   EXPECT_EQ(d.ToolbarStack()->currentIndex(), 2);  // the Windows band
   EXPECT_EQ(d.SampleButton()->text(), "E&xit");
@@ -83,6 +86,7 @@ TEST_F(ButtonPropsTest, KindsSwitchPanelsToolbarsAndCaptions) {
   d.Tabs()->setCurrentIndex(2);
   EXPECT_EQ(d.ToolbarStack()->currentIndex(), 1);
   EXPECT_EQ(d.RichEditor()->size(), QSize(537, 241));
+  EXPECT_EQ(d.RichEditor()->palette().color(QPalette::Base), QColor(Qt::black));
   d.RichEditor()->setPlainText("Opens the guide");
   d.Tabs()->setCurrentIndex(3);
   EXPECT_EQ(d.ToolbarStack()->currentIndex(), 3);
