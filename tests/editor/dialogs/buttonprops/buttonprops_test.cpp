@@ -14,6 +14,7 @@
 
 #include "buttonprops_fixture.h"
 #include "editor/dialogs/buttonprops/buttonrules.h"
+#include "editor/dialogs/colours/colourvalues.h"
 #include "editor/dialogs/helptopics.h"
 
 namespace corvale::testing {
@@ -101,6 +102,26 @@ TEST_F(ButtonPropsTest, KindsSwitchPanelsToolbarsAndCaptions) {
   EXPECT_NE(r.accessoryText.find("Opens the guide"), std::string::npos);
   EXPECT_EQ(r.width, 150);
   EXPECT_EQ(r.height, 40);
+}
+
+TEST_F(ButtonPropsTest, TextColourSetsTheBackdropUntilOneIsChosen) {
+  menu.Object(1).kind = static_cast<int>(core::ObjectKind::TextButton);
+  menu.Object(1).caption = "{\\rtf1\\ansi Go\\par}";
+  TfrmPropertiesCls& d = Open(1);
+  const auto backdrop = [&d] { return d.RichEditor()->palette().color(QPalette::Base); };
+  const std::vector<std::pair<QColor, QColor>> automatic = {{QColor(255, 255, 255), Qt::black},
+                                                            {QColor(0, 200, 0), Qt::black},
+                                                            {QColor(200, 0, 0), Qt::white},
+                                                            {QColor(0, 0, 0), Qt::white}};
+  for (const auto& [text, expected] : automatic) {
+    d.ReceiveColour(editor::kButtonTextColour, text);
+    EXPECT_EQ(backdrop(), expected) << text.name().toStdString();
+  }
+  d.ReceiveColour(editor::kButtonTextColour, QColor(200, 0, 0));
+  EXPECT_NE(d.CaptionRtf().find("\\red200"), std::string::npos);  // the caption took it
+  d.ReceiveColour(editor::kButtonCaptionBackground, QColor(10, 20, 30));
+  d.ReceiveColour(editor::kButtonTextColour, QColor(255, 255, 255));
+  EXPECT_EQ(backdrop(), QColor(10, 20, 30));  // chosen by hand: it stays
 }
 
 TEST_F(ButtonPropsTest, ExecutionBoxesFollowTheirCoupling) {
