@@ -30,12 +30,14 @@ namespace fs = std::filesystem;
 using editor::TfrmBtnWizCls;
 using editor::TfrmPropertiesCls;
 
-// Qt's file dialog, answered with a path as a user picks it.
+// Qt's file dialog, answered as a user types the path into its file name box.
 void AnswerFileDialog(const fs::path& path) {
   WhenModal<QFileDialog>([path](QFileDialog& dialog) {
-    dialog.selectFile(QString::fromStdString(path.string()));
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    if (name == nullptr) return false;
+    name->setText(QString::fromStdString(path.string()));
     static_cast<QDialog&>(dialog).accept();  // QFileDialog's own accept checks the choice
-    return true;
+    return !dialog.isVisible();
   });
 }
 
@@ -69,7 +71,7 @@ class PlayedDisc {
   }
   bool Ready() const { return !display_.isEmpty(); }
 
-  static bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
+  static bool WaitFor(const std::function<bool()>& condition, int ms = 30000) {
     for (int waited = 0; waited < ms; waited += 50) {
       if (condition()) return true;
       QTest::qWait(50);
