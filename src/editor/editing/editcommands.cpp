@@ -107,12 +107,16 @@ PropertiesContext CanvasEditor::DialogContext(const DocumentSlot& slot) const {
   context.objectSession = objectSession_.get();
   context.tell = [this](const std::string& text) { Inform(hooks_, text); };
   context.showTip = hooks_.showTip;
+  context.ask = hooks_.ask;
   return context;
 }
 
 bool CanvasEditor::ConfirmNewObject(int n, bool buttonDialog) {
   DocumentSlot& slot = *Slot();
-  const PropertiesContext context = DialogContext(slot);
+  PropertiesContext context = DialogContext(slot);
+  bool makeDefault = false;
+  context.objectIndex = n;
+  context.makeDefaultButton = [&makeDefault] { makeDefault = true; };
   std::optional<core::TZVButton> confirmed;
   if (buttonDialog) {
     // Object Properties leaves a level with the new object before its dialog opens.
@@ -125,7 +129,11 @@ bool CanvasEditor::ConfirmNewObject(int n, bool buttonDialog) {
     RemoveNewObject(n);
     return false;
   }
-  edit_.Step(slot, [&](core::TZVMenu& menu) { menu.Object(n) = std::move(*confirmed); },
+  edit_.Step(slot,
+             [&](core::TZVMenu& menu) {
+               menu.Object(n) = std::move(*confirmed);
+               if (makeDefault) menu.defaultButton = n;
+             },
              {MenuChange::Scope::Object, n});
   return true;
 }
@@ -148,14 +156,20 @@ void CanvasEditor::ObjectProperties() {
     Inform(hooks_, clock ? kNoObjectClockSelected : kNoObjectSelected);
     return;
   }
-  const PropertiesContext context = DialogContext(*slot);
+  PropertiesContext context = DialogContext(*slot);
+  bool makeDefault = false;
+  context.objectIndex = n;
+  context.makeDefaultButton = [&makeDefault] { makeDefault = true; };
   const core::TZVButton& object = slot->menu.Object(n);
   const std::optional<core::TZVButton> confirmed =
       IsButtonKind(object) ? RunButtonProperties(context, object, false)
                            : RunObjectProperties(context, object, false);
   if (confirmed) {
     edit_.Change(*slot, Snapshot::WithImages,
-                 [&](core::TZVMenu& menu) { menu.Object(n) = *confirmed; },
+                 [&](core::TZVMenu& menu) {
+                   menu.Object(n) = *confirmed;
+                   if (makeDefault) menu.defaultButton = n;
+                 },
                  {MenuChange::Scope::Object, n});
     canvas->MarkAccessoryForRendering(n);
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/formats/menu.h"
+#include "core/foundation/prompter.h"
 
 class QWidget;
 
@@ -32,6 +33,13 @@ struct PropertiesContext {
   ObjectPropsSession* objectSession = nullptr;
   Tell tell;
   std::function<void(int tip)> showTip;
+  // A message box with the editor's caption; unset: the dialog shows its own.
+  std::function<core::MessageAnswer(const std::string& text, core::MessageKind kind,
+                                    core::MessageButtons buttons)>
+      ask;
+  int objectIndex = 0;  // the object's number in the menu
+  // Called on OK when the author made the object the menu's default button.
+  std::function<void()> makeDefaultButton;
 };
 
 inline constexpr const char* kPropertiesNotAvailable =

@@ -13,9 +13,11 @@
 #include <string_view>
 
 #include "core/graphics/shaperender.h"
+#include "editor/dialogs/buttonprops/tfrmpropertiescls.h"
 #include "editor/dialogs/objectprops/tform2.h"
 #include "editor/editing/canvaseditor.h"
 #include "editor/workspace/workspace_fixture.h"
+#include "support/modal_dialogs.h"
 
 namespace corvale::testing {
 namespace {
@@ -253,7 +255,7 @@ TEST_F(EditingTest, InsertingEachKindCascadesAndUndoesStepByStep) {
     int levels;  // undo levels the insertion leaves
   };
   const std::vector<Case> cases = {
-      {"mnuInsertBtn", ObjectKind::GraphicalButton, 97, 25, 2},
+      {"mnuInsertBtn", ObjectKind::WindowsButton, 97, 25, 2},
       {"AddImage1", ObjectKind::PlacedImage, 300, 150, 1},
       {"AddText1", ObjectKind::PlacedText, 250, 100, 1},
       {"AddShape1", ObjectKind::PlacedShape, 250, 100, 1},
@@ -262,6 +264,15 @@ TEST_F(EditingTest, InsertingEachKindCascadesAndUndoesStepByStep) {
   for (const Case& c : cases) {
     const int levels = slot.undoCount;
     if (std::string_view(c.command) != "mnuInsertBtn") ConfirmNextObjectDialog();
+    // Button Properties opens on the new button: a Windows button needs no picture.
+    if (c.kind == ObjectKind::WindowsButton) {
+      WhenModal<editor::TfrmPropertiesCls>([](editor::TfrmPropertiesCls& dialog) {
+        if (!dialog.Loaded()) return false;
+        dialog.SetKind(1);
+        dialog.cmdOK_Click();
+        return true;
+      });
+    }
     Trigger(c.command);
     ++n;
     ASSERT_EQ(slot.menu.objectCount, n) << c.command;
@@ -485,9 +496,16 @@ TEST_F(EditingTest, FirstToLastAndObjectPropertiesWithoutASelection) {
   EXPECT_EQ(prompter.shown[0].text, editor::kNoObjectSelected);
   EXPECT_EQ(prompter.shown[1].text, editor::kNoObjectSelected);
   Click(1);
+  const core::TZVMenu before = slot.menu;
+  bool opened = false;
+  WhenModal<editor::TfrmPropertiesCls>([&opened](editor::TfrmPropertiesCls& dialog) {
+    opened = true;
+    dialog.cmdCancel_Click();
+    return true;
+  });
   Trigger("mnuBtnProps");
-  EXPECT_EQ(prompter.shown.back().text,
-            "The object properties dialog is not available yet in this version.");
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(slot.menu, before);
 }
 
 TEST_F(EditingTest, CommandsWithNoMenuOpenDoNothing) {
