@@ -1,7 +1,7 @@
 // "Button Properties" on a graphical button of 4 x 101 frames of 200 x 80: opening the dialog
 // until it is usable (loaded, state boxes drawn) against deep-copying that record alone, and OK
 // with the record handed back into the document against the copy back alone.
-// Run: build/bin/corvale_buttonprops_bench
+// Run: build/bin/corvale_editor_buttonprops_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
