@@ -265,7 +265,8 @@ TEST_F(CanvasOnXvfb, LaysOutAMenuWithMouseAndKeysAndUndoesEveryStep) {
   Click(125, 105);   // the button cut out of the background
   MenuItem("b", 6);  // Object > AutoSeek Position
   Pause(1500);
-  MenuItem("b", 1);  // Add Button
+  MenuItem("b", 1);  // Add Button: its properties dialog cancelled, so nothing is added
+  DialogKey("Escape");
   MenuItem("b", 2);  // Add Image, confirmed in its properties dialog as it stands
   DialogKey("Return");
   MenuItem("b", 3);  // Add Text (Return would break the line: the OK button's Alt+O)
@@ -298,7 +299,6 @@ TEST_F(CanvasOnXvfb, LaysOutAMenuWithMouseAndKeysAndUndoesEveryStep) {
       {0, 208, 30, 12, 20},   // Find Controls brought it back to 32 pixels from the edge
       {0, 37, 52, 40, 20},    // AutoSeek: where it was cut out of the background
       {1, 152, 128, 60, 22},  // nudged; Find Controls again
-      {0, 8, 8, 97, 25},
   };
   const QJsonArray objects = info["objects"].toArray();
   ASSERT_EQ(objects.size(), static_cast<qsizetype>(expected.size()))

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "core/graphics/scaling.h"
+#include "editor/dialogs/objectprops/tform2.h"
 #include "editor/editing/canvaseditor.h"
 #include "editor/editing/fontpopularity.h"
 #include "editor/editing/menutexts.h"
@@ -19,6 +20,7 @@
 #include "editor/workspace/workspace_fixture.h"
 #include "richtext/renderpng.h"
 #include "richtext/richedit.h"
+#include "support/modal_dialogs.h"
 
 namespace corvale::testing {
 namespace {
@@ -118,7 +120,25 @@ TEST_F(InPlaceTextTest, EditorLiesOverThePlacedTextInTheBackgroundsAverageColour
 
 TEST_F(InPlaceTextTest, ShiftRightClickAndOtherKindsDoNotEditInPlace) {
   Open();
-  RightClick(Canvas().ShownControl(3));  // a placed image: its properties, no editor
+  // A placed image: its properties (answered with Cancel), no editor.
+  bool propertiesOpened = false;
+  WhenModal<editor::TForm2>([&propertiesOpened](editor::TForm2& dialog) {
+    propertiesOpened = true;
+    dialog.reject();
+    return true;
+  });
+  RightClick(Canvas().ShownControl(3));
+  EXPECT_TRUE(propertiesOpened);
+  EXPECT_FALSE(Editing().TextEditing());
+  // Shift with the right click on a placed text: its properties as well, no editor.
+  propertiesOpened = false;
+  WhenModal<editor::TForm2>([&propertiesOpened](editor::TForm2& dialog) {
+    propertiesOpened = true;
+    dialog.reject();
+    return true;
+  });
+  RightClick(Canvas().ShownControl(2), Qt::ShiftModifier);
+  EXPECT_TRUE(propertiesOpened);
   EXPECT_FALSE(Editing().TextEditing());
   EXPECT_FALSE(Editor() != nullptr && Editor()->isVisible());
 }

@@ -179,6 +179,7 @@ TEST_F(WorkspaceSettingsTest, CustomColoursAndPaletteOutliveARestart) {
   EXPECT_EQ(written.colourPaletteIndex, 3);
 
   StartWindow();
+  request.anchor = window.get();  // the first window is gone
   colours = editor::OpenColourDropDown(window->colourValues(), request);
   EXPECT_EQ(colours->SwatchColour(36), qRgb(1, 2, 3));
   EXPECT_EQ(colours->SwatchColour(42), qRgb(255, 0, 0));
