@@ -4,13 +4,13 @@
 #include <string>
 
 #include "core/foundation/bitmap.h"
+#include "editor/dialogs/picturefiles.h"
 
 // Pictures the author chooses for a button: BMP and JPEG as designed, PNG and GIF besides.
 namespace corvale::editor {
 
 // The open dialog's filter and the extensions AutoFill accepts.
-inline constexpr const char* kImageFilter =
-    "All Images (*.bmp *.jpg *.jpeg *.png *.gif *.BMP *.JPG *.JPEG *.PNG *.GIF)";
+inline constexpr const char* kImageFilter = kPictureFilter;
 bool IsImageFileName(const std::string& fileName);
 
 struct ImageFileResult {

@@ -1,11 +1,11 @@
 #include "editor/dialogs/menuprops/menupictures.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <algorithm>
 #include <cstring>
 
 #include "core/foundation/utils.h"
+#include "editor/dialogs/picturefiles.h"
 
 namespace corvale::editor::menuprops {
 
@@ -22,32 +22,32 @@ QString RefusalOfSize(int width, int height) {
 PictureRead ReadPictureFile(const QString& path) {
   PictureRead read;
   const QString name = QFileInfo(path).fileName();
-  QImageReader reader(path);
-  reader.setAutoTransform(false);
-  const QByteArray format = reader.format().toLower();
-  const bool known =
-      format == "bmp" || format == "jpeg" || format == "jpg" || format == "png" || format == "gif";
-  if (!known) {
-    read.error = QStringLiteral(
-                     "The picture %1 could not be read: it is not a BMP, JPEG, PNG or "
-                     "GIF picture.")
-                     .arg(name);
-    return read;
+  editor::PictureFileRead file = editor::ReadPictureFile(path, kMaxBackgroundSide);
+  switch (file.problem) {
+    case PictureProblem::None:
+      read.picture = std::move(file.picture);
+      break;
+    case PictureProblem::NotAPicture:
+      read.error = QStringLiteral(
+                       "The picture %1 could not be read: it is not a BMP, JPEG, PNG or "
+                       "GIF picture.")
+                       .arg(name);
+      break;
+    case PictureProblem::TooLarge:
+      read.error = RefusalOfSize(file.size.width(), file.size.height());
+      break;
+    case PictureProblem::Missing:
+      read.error =
+          QStringLiteral("The picture %1 could not be read: the file is not there.").arg(name);
+      break;
+    case PictureProblem::Incomplete:
+      read.error =
+          QStringLiteral("The picture %1 could not be read: the file is incomplete.").arg(name);
+      break;
+    case PictureProblem::Unreadable:
+      read.error = QStringLiteral("The picture %1 could not be read: %2.").arg(name, file.detail);
+      break;
   }
-  // The size is checked before any pixel is decoded.
-  const QSize size = reader.size();
-  if (size.isValid()) {
-    read.error = RefusalOfSize(size.width(), size.height());
-    if (!read.error.isEmpty()) return read;
-  }
-  const QImage image = reader.read();
-  if (image.isNull()) {
-    read.error =
-        QStringLiteral("The picture %1 could not be read: %2.").arg(name, reader.errorString());
-    return read;
-  }
-  read.error = RefusalOfSize(image.width(), image.height());
-  if (read.error.isEmpty()) read.picture = BitmapOfImage(image);
   return read;
 }
 

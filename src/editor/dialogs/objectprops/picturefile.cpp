@@ -1,45 +1,33 @@
 #include "editor/dialogs/objectprops/picturefile.h"
 
-#include <QImage>
-#include <QImageReader>
-#include <QPainter>
-
 namespace corvale::editor {
 
-PictureFile ReadPictureFile(const QString& path) {
+PictureFile ReadPlacedImageFile(const QString& path) {
   PictureFile file;
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
-  const QByteArray format = reader.format().toLower();
-  if (format != "bmp" && format != "jpeg" && format != "jpg" && format != "png" &&
-      format != "gif") {
-    file.error = "The file \"" + path.toStdString() +
-                 "\" is not a picture that can be read (BMP, JPEG, PNG or GIF).";
-    return file;
-  }
-  const QSize size = reader.size();
-  if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
-    file.error = "The picture \"" + path.toStdString() + "\" is larger than " +
-                 std::to_string(kMaxPictureSide) + " x " + std::to_string(kMaxPictureSide) +
-                 " pixels.";
-    return file;
-  }
-  QImage image = reader.read();
-  if (image.isNull()) {
-    file.error = "The picture \"" + path.toStdString() +
-                 "\" could not be read: " + reader.errorString().toStdString();
-    return file;
-  }
-  QImage flat(image.size(), QImage::Format_RGB32);
-  flat.fill(Qt::white);
-  {
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, image);
-  }
-  file.picture = core::Bitmap(flat.width(), flat.height());
-  for (int y = 0; y < flat.height(); ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(flat.constScanLine(y));
-    for (int x = 0; x < flat.width(); ++x) file.picture.At(x, y) = row[x] & 0x00FFFFFFu;
+  const std::string shown = path.toStdString();
+  PictureFileRead read = ReadPictureFile(path, kMaxPictureSide);
+  switch (read.problem) {
+    case PictureProblem::None:
+      file.picture = std::move(read.picture);
+      break;
+    case PictureProblem::NotAPicture:
+      file.error =
+          "The file \"" + shown + "\" is not a picture that can be read (BMP, JPEG, PNG or GIF).";
+      break;
+    case PictureProblem::TooLarge:
+      file.error = "The picture \"" + shown + "\" is larger than " +
+                   std::to_string(kMaxPictureSide) + " x " + std::to_string(kMaxPictureSide) +
+                   " pixels.";
+      break;
+    case PictureProblem::Missing:
+      file.error = "The picture \"" + shown + "\" could not be read: the file is not there.";
+      break;
+    case PictureProblem::Incomplete:
+      file.error = "The picture \"" + shown + "\" could not be read: the file is incomplete.";
+      break;
+    case PictureProblem::Unreadable:
+      file.error = "The picture \"" + shown + "\" could not be read: " + read.detail.toStdString();
+      break;
   }
   return file;
 }

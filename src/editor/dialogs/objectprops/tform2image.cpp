@@ -135,7 +135,7 @@ bool TForm2::LoadImageFile(const QString& path) {
         core::MessageKind::Information, core::MessageButtons::Ok, {});
     return false;
   }
-  PictureFile file = ReadPictureFile(path);
+  PictureFile file = ReadPlacedImageFile(path);
   if (file.picture.Empty()) {
     prompter_.ShowMessageBox(file.error, core::MessageKind::Warning, core::MessageButtons::Ok, {});
     return false;
