@@ -74,6 +74,10 @@ class NoDialogs final : public editor::WorkspaceDialogs {
       const editor::MenuPropertiesOptions&) override {
     return std::nullopt;
   }
+  void RunMenuWizard(QWidget*, const std::function<int()>&, const std::function<void()>&,
+                     bool& creatingNewMenu) override {
+    creatingNewMenu = false;
+  }
 };
 
 class NoFiles final : public editor::FileChooser {

@@ -8,6 +8,7 @@
 #include "editor/dialogs/tform4.h"
 #include "editor/dialogs/tfrmexewizcls.h"
 #include "editor/dialogs/tfrmfutipcls.h"
+#include "editor/dialogs/tfrmmenuwizcls.h"
 #include "editor/dialogs/tfrmsavecls.h"
 #include "editor/dialogs/tfrmsplashcls.h"
 #include "editor/dialogs/tfrmstartcls.h"
@@ -94,6 +95,13 @@ void QtWorkspaceDialogs::RunBuildWizard(QWidget* parent, const std::string& refe
   wizard.SetLastExecutableFolder(lastExecutableFolder_);
   wizard.exec();
   lastExecutableFolder_ = wizard.LastExecutableFolder();
+}
+
+void QtWorkspaceDialogs::RunMenuWizard(QWidget* parent, const std::function<int()>& objectCount,
+                                       const std::function<void()>& insertButton,
+                                       bool& creatingNewMenu) {
+  TfrmMenuWizCls wizard(objectCount, insertButton, creatingNewMenu, parent);
+  wizard.exec();
 }
 
 void QtWorkspaceDialogs::ShowAbout(QWidget* parent) {

@@ -42,6 +42,8 @@ class QtWorkspaceDialogs final : public WorkspaceDialogs {
   std::optional<MenuProperties> RunMenuProperties(const PropertiesContext& context,
                                                   const core::TZVMenu& menu,
                                                   const MenuPropertiesOptions& options) override;
+  void RunMenuWizard(QWidget* parent, const std::function<int()>& objectCount,
+                     const std::function<void()>& insertButton, bool& creatingNewMenu) override;
 
  private:
   core::Prompter& prompter_;

@@ -361,6 +361,17 @@ bool TMDIForm1Cls::MenuPropertiesCommand(bool creatingNewMenu) {
                         RenderDefaultMenuImage(menu);
                       },
                       {MenuChange::Scope::Menu, 0});
+  if (creatingNewMenu && state_->newMenuRequest) {
+    // The new menu's buttons, one by one, until the author finishes.
+    const int number = slot->number;
+    env_.dialogs->RunMenuWizard(
+        this,
+        [this, number] {
+          const DocumentSlot* open = state_->documents.OpenSlot(number);
+          return open != nullptr ? open->menu.objectCount : 0;
+        },
+        [this] { Command("mnuInsertBtn")->trigger(); }, state_->newMenuRequest);
+  }
   return true;
 }
 

@@ -72,6 +72,10 @@ class WorkspaceDialogs {
   virtual std::optional<MenuProperties> RunMenuProperties(const PropertiesContext& context,
                                                           const core::TZVMenu& menu,
                                                           const MenuPropertiesOptions& options) = 0;
+  // " Menu Creation Wizard" after a new menu's properties: adds buttons through insertButton
+  // until the author finishes; clears creatingNewMenu when it closes.
+  virtual void RunMenuWizard(QWidget* parent, const std::function<int()>& objectCount,
+                             const std::function<void()>& insertButton, bool& creatingNewMenu) = 0;
 };
 
 // What the main window is given by the program (or a test).

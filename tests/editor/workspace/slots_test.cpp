@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <algorithm>
 
 #include "editor/workspace/workspace_fixture.h"
 
@@ -10,6 +11,22 @@ namespace corvale::testing {
 namespace {
 
 using core::MessageAnswer;
+
+// The menu creation wizard follows the confirmed properties of a new menu only: not after
+// they were cancelled, not after Menu Properties of a menu that is already set up.
+TEST_F(WorkspaceTest, TheMenuCreationWizardFollowsANewMenusPropertiesOnly) {
+  StartWindow();
+  const auto wizards = [this] {
+    return std::count(dialogs.events.begin(), dialogs.events.end(), "menu wizard");
+  };
+  Trigger("mnuNew");
+  EXPECT_EQ(wizards(), 1);
+  Trigger("mnuMenuProps");
+  EXPECT_EQ(wizards(), 1);
+  dialogs.cancelMenuProperties = true;
+  Trigger("mnuNew");
+  EXPECT_EQ(wizards(), 1);
+}
 
 TEST_F(WorkspaceTest, ClosedSlotIsNotReusedAndNextMenuCarriesItsNumber) {
   StartWindow();

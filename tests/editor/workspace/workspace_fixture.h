@@ -97,6 +97,12 @@ class ScriptedDialogs final : public editor::WorkspaceDialogs {
     return editor::MenuPropertiesOf(confirmed);
   }
 
+  void RunMenuWizard(QWidget*, const std::function<int()>&, const std::function<void()>&,
+                     bool& creatingNewMenu) override {
+    events.push_back("menu wizard");
+    creatingNewMenu = false;  // finished at once
+  }
+
   bool Saw(const std::string& event) const {
     return std::find(events.begin(), events.end(), event) != events.end();
   }

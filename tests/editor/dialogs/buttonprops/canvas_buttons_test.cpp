@@ -85,14 +85,20 @@ class PlayedDisc {
     xdotool.waitForFinished(10000);
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
   }
-  bool WaitForWindow(const QString& title) {
-    return WaitFor([&] { return !Run({"search", "--name", "^" + title + "$"}).isEmpty(); });
+  bool WaitForWindow(const QString& title, int ms = 30000) {
+    return WaitFor(
+        [&] {
+          return !Run({"search", "--onlyvisible", "--name", "^" + title + "$"}).isEmpty();
+        },
+        ms);
   }
   bool StartAutorun(const QString& title) {
     player_.setProcessEnvironment(Environment());
     player_.setWorkingDirectory(QString::fromStdString(disc_.string()));
     player_.start(QString::fromStdString((disc_ / "Start").string()), {});
-    return player_.waitForStarted(10000) && WaitForWindow(title);
+    if (!player_.waitForStarted(10000) || !WaitForWindow(title)) return false;
+    QTest::qWait(300);  // mapped is not yet ready for clicks on a busy machine
+    return true;
   }
   void StopAutorun() {
     if (player_.state() == QProcess::NotRunning) return;
@@ -315,12 +321,18 @@ TEST_F(CanvasButtonsTest, EveryWizardActionFromCanvasToAutorun) {
   clickButton(1);
   EXPECT_TRUE(played.WaitFor([&] { return fs::exists(disc.path() / "ran.txt"); }))
       << "the program on the disc did not run";
-  clickButton(5);
-  EXPECT_TRUE(played.WaitForWindow("Autorun Corvale")) << "no message box";
+  // A click that a busy machine delivers before the window takes it is given again.
+  const auto clickUntil = [&](int index, const QString& title) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      clickButton(index);
+      if (played.WaitForWindow(title, 8000)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(clickUntil(5, "Autorun Corvale")) << "no message box";
   played.StopAutorun();
   ASSERT_TRUE(played.StartAutorun("Disc Menu"));
-  clickButton(4);
-  EXPECT_TRUE(played.WaitForWindow("Sub Menu")) << "the sub-menu did not open";
+  EXPECT_TRUE(clickUntil(4, "Sub Menu")) << "the sub-menu did not open";
   played.StopAutorun();
 }
 

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -21,6 +22,7 @@
 #include "editor/dialogs/menuprops/menupictures.h"
 #include "editor/dialogs/menuprops/modal_helpers.h"
 #include "editor/dialogs/menuprops/tfrmformpropscls.h"
+#include "editor/dialogs/tfrmmenuwizcls.h"
 #include "editor/document/undo.h"
 #include "editor/workspace/tmdiform1cls.h"
 #include "support/menu_fixtures.h"
@@ -51,8 +53,20 @@ class RealPropertiesDialogs final : public editor::WorkspaceDialogs {
       const editor::MenuPropertiesOptions& options) override {
     return editor::RunMenuProperties(context, menu, options);
   }
+  void RunMenuWizard(QWidget* parent, const std::function<int()>& objectCount,
+                     const std::function<void()>& insertButton, bool& creatingNewMenu) override {
+    // The real wizard, answered at once with "finished".
+    editor::TfrmMenuWizCls wizard(objectCount, insertButton, creatingNewMenu, parent);
+    QTimer::singleShot(0, &wizard, [&wizard] {
+      wizard.OptComplete()->setChecked(true);
+      wizard.cmdOK_Click();
+    });
+    wizard.exec();
+    ++menuWizards;
+  }
 
   editor::StartChoice start;
+  int menuWizards = 0;
   std::vector<int> tips;
 };
 
@@ -153,6 +167,7 @@ TEST_F(NewMenuTest, AMenuFromNothingThroughTheWizardIsSavedAndReadBack) {
   ASSERT_NE(slot->menu.Background(), nullptr);
   EXPECT_EQ(*slot->menu.Background(), wizardPicture);
   EXPECT_EQ(dialogs.tips, (std::vector<int>{2, 0}));
+  EXPECT_EQ(dialogs.menuWizards, 1);  // the menu creation wizard followed the properties
   // The canvas takes the new size and shows the picture.
   editor::MenuCanvas* canvas = window->CanvasOf(1);
   ASSERT_NE(canvas, nullptr);
