@@ -49,17 +49,24 @@ class PlayedDisc {
         QStandardPaths::findExecutable("xdotool").isEmpty()) {
       return;
     }
-    for (int n = 71; n < 99; ++n) {
-      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-          fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-        continue;
-      }
-      display_ = ":" + QString::number(n);
-      server_.start("Xvfb", {display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-      if (WaitFor([n] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); })) return;
-      server_.kill();
-      server_.waitForFinished();
+    // The server picks a free display itself and says which when it is ready: no race with
+    // the other servers of a parallel test run.
+    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    QByteArray number;
+    if (server_.waitForStarted(10000)) {
+      WaitFor([&] {
+        number += server_.readAllStandardOutput();
+        return number.contains('\n') || server_.state() == QProcess::NotRunning;
+      });
     }
+    bool ok = false;
+    const int display = number.trimmed().toInt(&ok);
+    if (ok && display >= 0) {
+      display_ = ":" + QString::number(display);
+      return;
+    }
+    server_.kill();
+    server_.waitForFinished();
     display_.clear();
   }
   ~PlayedDisc() {
@@ -93,12 +100,18 @@ class PlayedDisc {
         ms);
   }
   bool StartAutorun(const QString& title) {
-    player_.setProcessEnvironment(Environment());
-    player_.setWorkingDirectory(QString::fromStdString(disc_.string()));
-    player_.start(QString::fromStdString((disc_ / "Start").string()), {});
-    if (!player_.waitForStarted(10000) || !WaitForWindow(title)) return false;
-    QTest::qWait(300);  // mapped is not yet ready for clicks on a busy machine
-    return true;
+    // A start that shows no window on a busy machine is tried once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      StopAutorun();
+      player_.setProcessEnvironment(Environment());
+      player_.setWorkingDirectory(QString::fromStdString(disc_.string()));
+      player_.start(QString::fromStdString((disc_ / "Start").string()), {});
+      if (player_.waitForStarted(10000) && WaitForWindow(title, 45000)) {
+        QTest::qWait(300);  // mapped is not yet ready for clicks on a busy machine
+        return true;
+      }
+    }
+    return false;
   }
   void StopAutorun() {
     if (player_.state() == QProcess::NotRunning) return;
