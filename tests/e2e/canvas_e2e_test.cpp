@@ -157,20 +157,11 @@ class CanvasOnXvfb : public ::testing::Test {
   // dialog).
   void FocusDialog() {
     std::optional<std::vector<ShownWindow>> shown;
-    ASSERT_TRUE(WaitForWindows(
-        display_, *editor_,
-        [this](const std::vector<ShownWindow>& windows) {
-          for (const ShownWindow& w : windows) {
-            if (w.id != mainWindow_) return true;
-          }
-          return false;
-        },
-        shown))
-        << Titles(shown);
-    for (const ShownWindow& w : *shown) {
-      if (w.id != mainWindow_) {
-        XDoTool({"windowfocus", "--sync", QString::number(w.id)}, display_);
-      }
+    const std::vector<ShownWindow> others =
+        WaitForOtherWindows(display_, *editor_, mainWindow_, shown);
+    ASSERT_FALSE(others.empty()) << Titles(shown);
+    for (const ShownWindow& w : others) {
+      XDoTool({"windowfocus", "--sync", QString::number(w.id)}, display_);
     }
     Pause();
   }

@@ -184,6 +184,25 @@ inline std::optional<unsigned long> WaitForWindow(const std::string& display, QP
   return window;
 }
 
+// Waits until the process shows a window besides `main` (a message, a dialog, a drop-down) and
+// gives those windows; none when the time is up. shown holds the last answer.
+inline std::vector<ShownWindow> WaitForOtherWindows(
+    const std::string& display, QProcess& process, unsigned long main,
+    std::optional<std::vector<ShownWindow>>& shown) {
+  std::vector<ShownWindow> others;
+  WaitForWindows(
+      display, process,
+      [&](const std::vector<ShownWindow>& windows) {
+        others.clear();
+        for (const ShownWindow& each : windows) {
+          if (each.id != main) others.push_back(each);
+        }
+        return !others.empty();
+      },
+      shown);
+  return others;
+}
+
 // The messages the program wrote to its error output so far.
 inline std::string Messages(QProcess& process) {
   return process.readAllStandardError().toStdString();

@@ -169,20 +169,11 @@ class InPlaceTextOnXvfb : public ::testing::Test {
   void Focus() { XDoTool({"windowfocus", "--sync", QString::number(mainWindow_)}, display_); }
   void FocusDialog() {
     std::optional<std::vector<ShownWindow>> shown;
-    ASSERT_TRUE(WaitForWindows(
-        display_, *editor_,
-        [this](const std::vector<ShownWindow>& windows) {
-          for (const ShownWindow& w : windows) {
-            if (w.id != mainWindow_) return true;
-          }
-          return false;
-        },
-        shown))
-        << Titles(shown);
-    for (const ShownWindow& w : *shown) {
-      if (w.id != mainWindow_) {
-        XDoTool({"windowfocus", "--sync", QString::number(w.id)}, display_);
-      }
+    const std::vector<ShownWindow> others =
+        WaitForOtherWindows(display_, *editor_, mainWindow_, shown);
+    ASSERT_FALSE(others.empty()) << Titles(shown);
+    for (const ShownWindow& w : others) {
+      XDoTool({"windowfocus", "--sync", QString::number(w.id)}, display_);
     }
     Pause();
   }
@@ -213,19 +204,11 @@ class InPlaceTextOnXvfb : public ::testing::Test {
   void PickSwatch(QPoint button, int number) {
     ClickScreen(button);
     std::optional<std::vector<ShownWindow>> shown;
-    ASSERT_TRUE(WaitForWindows(
-        display_, *editor_,
-        [this](const std::vector<ShownWindow>& windows) {
-          for (const ShownWindow& w : windows) {
-            if (w.id != mainWindow_) return true;
-          }
-          return false;
-        },
-        shown))
-        << Titles(shown);
+    const std::vector<ShownWindow> others =
+        WaitForOtherWindows(display_, *editor_, mainWindow_, shown);
+    ASSERT_FALSE(others.empty()) << Titles(shown);
     QPoint origin;
-    for (const ShownWindow& w : *shown) {
-      if (w.id == mainWindow_) continue;
+    for (const ShownWindow& w : others) {
       const XToolRun geometry =
           XDoTool({"getwindowgeometry", "--shell", QString::number(w.id)}, display_);
       ASSERT_TRUE(geometry.ok);

@@ -42,13 +42,10 @@ struct PropertiesContext {
   std::function<void()> makeDefaultButton;
 };
 
-inline constexpr const char* kPropertiesNotAvailable =
-    "The object properties dialog is not available yet in this version.";
-
-// Buttons (graphical, Windows, text). A new object (inserting) is confirmed as it is.
+// Buttons (graphical, Windows, text); inserting: the object was just added, Cancel removes it.
 std::optional<core::TZVButton> RunButtonProperties(const PropertiesContext& context,
                                                    const core::TZVButton& object, bool inserting);
-// Placed images, texts and shapes. A new object (inserting) is confirmed as it is.
+// Placed images, texts and shapes; inserting as for buttons.
 std::optional<core::TZVButton> RunObjectProperties(const PropertiesContext& context,
                                                    const core::TZVButton& object, bool inserting);
 
