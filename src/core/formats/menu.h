@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,23 +48,68 @@ const char* ObjectKindCaption(std::int32_t kind);
 const char* AnimationModeCaption(std::int32_t mode);
 const char* ScreenPositionLabel(std::int32_t position);
 
+// A frame read from a menu file and kept as its deflated block until its pixels are first asked
+// for. The block was checked when it was read; copies of a frame table share it and, once
+// inflated, its pixels.
+class PackedFrame {
+ public:
+  PackedFrame(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> zlibStream);
+  // A frame whose block was just inflated into pixels (of width x height).
+  PackedFrame(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> zlibStream,
+              Bitmap pixels);
+
+  std::int32_t Width() const { return width_; }
+  std::int32_t Height() const { return height_; }
+  // The zlib stream of width x height pixels, as the file stored it.
+  const std::vector<std::uint8_t>& ZlibStream() const { return *stream_; }
+  // The pixels, inflated on the first call from any thread. A block that does not inflate after
+  // all (it was checked on reading) gives a grey frame of the same size.
+  const Bitmap& Pixels() const;
+  bool Inflated() const { return inflated_.load(std::memory_order_acquire); }
+  // The same block with its pixels not yet inflated.
+  std::shared_ptr<const PackedFrame> Deflated() const;
+
+ private:
+  PackedFrame(std::int32_t width, std::int32_t height,
+              std::shared_ptr<const std::vector<std::uint8_t>> stream);
+
+  std::int32_t width_;
+  std::int32_t height_;
+  std::shared_ptr<const std::vector<std::uint8_t>> stream_;
+  mutable std::once_flag once_;
+  mutable std::atomic<bool> inflated_{false};
+  mutable Bitmap pixels_;
+};
+
 // The frames of one object: per state, frame slots 0..101. A state's sequence runs from frame 0
-// to the first missing frame.
+// to the first missing frame. A slot holds a picture or a frame kept packed.
 class FrameTable {
  public:
-  // The stored picture, or nullptr for an empty slot.
+  // The stored picture, or nullptr for an empty slot. A packed frame is inflated here.
   const Bitmap* Get(ImageState state, int frame) const;
   // Stores a picture (an empty one clears the slot). Frames outside 0..101 are refused.
   bool Set(ImageState state, int frame, Bitmap picture);
-  bool HasFrame(ImageState state, int frame) const { return Get(state, frame) != nullptr; }
+  bool SetPacked(ImageState state, int frame, std::shared_ptr<const PackedFrame> packed);
+  // The slot's packed frame, or nullptr when it holds a picture made in memory or nothing.
+  const PackedFrame* Packed(ImageState state, int frame) const;
+  bool HasFrame(ImageState state, int frame) const;
   // Frames from 0 up to the first missing one.
   int CountFrames(ImageState state) const;
   void Clear();
   bool Empty() const;
-  bool operator==(const FrameTable&) const = default;
+  // Lets the pixels of packed frames go; they are inflated again when next asked for.
+  void Deflate();
+  // Bytes of pixels held for packed frames that were inflated.
+  std::int64_t InflatedPackedBytes() const;
+  bool operator==(const FrameTable&) const;
 
  private:
-  std::array<std::vector<Bitmap>, kImageStates> states_;
+  struct Slot {
+    Bitmap picture;
+    std::shared_ptr<const PackedFrame> packed;
+    bool Filled() const { return packed != nullptr || !picture.Empty(); }
+  };
+  std::array<std::vector<Slot>, kImageStates> states_;
 };
 
 // Style flags are kept as stored: -1 switches a style on, any other value leaves it off.

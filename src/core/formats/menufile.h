@@ -100,6 +100,11 @@ struct MenuReadOptions {
   // are stepped over, each frame slot gets a placeholder of its size without pixels, and the
   // picture budget does not apply.
   bool skipImageData = false;
+  // Deflated frames stay in their slots as their blocks (PackedFrame), checked as they are
+  // read; the frames a menu shows first (every Up frame 0, a placed image's picture) are
+  // inflated at once. Frames of
+  // raw records (snapshots, version 6) are read as pictures.
+  bool packFrames = false;
   // With skipImageData: each deflated frame is still inflated, piece by piece into a small
   // window, so that damaged pixel data is found without holding any frame.
   bool checkImageData = false;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -205,9 +206,49 @@ class BodyReader {
 };
 
 // The record at the stream's position, deferred when the options say so, or only its size.
-bool ReadImageRecord(MenuStream& stream, bool raw, const MenuReadOptions& options,
-                     BitmapFieldRecord& record, std::optional<DeferredFrame>& deferred) {
+// A deflated record kept as its block: checked, or inflated when the menu shows it first.
+bool ReadPackedRecord(MenuStream& stream, const TZVMenu& menu, BitmapFieldRecord& record,
+                      std::shared_ptr<const PackedFrame>& packed) {
+  DeferredFrame block;
+  if (!ReadPackedBitmapField(stream, block)) return false;
+  record = BitmapFieldRecord();
+  record.object = block.object;
+  record.state = block.state;
+  record.frame = block.frame;
+  if (block.width <= 0 || block.height <= 0) return true;
+  // A menu shows its background and every object's Up frame 0 first, and a placed image's
+  // picture, which is its frame 1.
+  const bool placedImage = block.object >= 1 && block.object <= menu.objectCount &&
+                           menu.Object(block.object).Is(ObjectKind::PlacedImage);
+  if (block.state == static_cast<int>(ImageState::Up) &&
+      (block.frame == 0 || (block.frame == 1 && placedImage))) {
+    Bitmap pixels;
+    if (!block.Inflate(pixels)) {
+      stream.SetLoadError();
+      return false;
+    }
+    packed = std::make_shared<const PackedFrame>(block.width, block.height,
+                                                 std::move(block.zlibStream), std::move(pixels));
+    return true;
+  }
+  if (!CheckInflateExact(block.zlibStream, std::int64_t{block.width} * block.height * 4)) {
+    stream.SetLoadError();
+    return false;
+  }
+  packed = std::make_shared<const PackedFrame>(block.width, block.height,
+                                               std::move(block.zlibStream));
+  return true;
+}
+
+bool ReadImageRecord(MenuStream& stream, const TZVMenu& menu, bool raw,
+                     const MenuReadOptions& options, BitmapFieldRecord& record,
+                     std::optional<DeferredFrame>& deferred,
+                     std::shared_ptr<const PackedFrame>& packed) {
   deferred.reset();
+  packed.reset();
+  if (options.packFrames && !raw && !options.skipImageData) {
+    return ReadPackedRecord(stream, menu, record, packed);
+  }
   if (options.skipImageData) {
     PackedBitmapField head;
     if (!SkipBitmapField(stream, raw, head, options.checkImageData)) return false;
@@ -287,7 +328,8 @@ void ReadImages(MenuStream& stream, TZVMenu& menu, const MenuHeader& header, boo
   for (int i = 0; i < header.imageCount; ++i) {
     BitmapFieldRecord record;
     std::optional<DeferredFrame> deferred;
-    if (!ReadImageRecord(stream, raw, options, record, deferred)) {
+    std::shared_ptr<const PackedFrame> packed;
+    if (!ReadImageRecord(stream, menu, raw, options, record, deferred, packed)) {
       report.imagesStopped = true;
       return;
     }
@@ -303,6 +345,13 @@ void ReadImages(MenuStream& stream, TZVMenu& menu, const MenuHeader& header, boo
     if (deferred) report.deferredFrames.push_back(std::move(*deferred));
     TZVButton& object = menu.Object(record.object);
     const auto state = static_cast<ImageState>(record.state);
+    if (packed != nullptr) {
+      if (object.Is(ObjectKind::PlacedImage) && !snapshot) {
+        object.frames.SetPacked(ImageState::Up, 0, packed);
+      }
+      object.frames.SetPacked(state, record.frame, std::move(packed));
+      continue;
+    }
     if (object.Is(ObjectKind::PlacedImage) && !snapshot) {
       // The last record of a placed image, its picture, ends up in frames 0 and 1.
       object.frames.Set(ImageState::Up, 0, record.picture);
@@ -380,6 +429,8 @@ bool ReadMenuFile(MenuStream& stream, TZVMenu& menu, std::string_view fileName,
   MenuReadReport& result = report != nullptr ? *report : localReport;
   MenuReadOptions options;
   options.snapshot = snapshot;
+  // The editor inflates a frame when it is first shown.
+  options.packFrames = true;
   ReadMenuBody(stream, menu, header, options, result);
   if (result.overBudget) {
     prompter.ShowMessageBox(PictureBudgetText(result.pictureBytes), MessageKind::Error,

@@ -113,6 +113,24 @@ void WriteObject(FieldWriter& out, const TZVButton& object, bool snapshot) {
   out.Int(object.viewerOrAbove);
 }
 
+// One frame slot as a tag-5 field. A frame kept packed goes out as the block it was read as;
+// a snapshot takes its pixels without keeping them inflated.
+void WriteFrame(MenuStream& stream, int object, int state, bool raw, const FrameTable& frames,
+                int frame) {
+  const auto imageState = static_cast<ImageState>(state);
+  const PackedFrame* packed = frames.Packed(imageState, frame);
+  if (packed == nullptr) {
+    WriteBitmapField(stream, object, state, raw, *frames.Get(imageState, frame), frame);
+  } else if (!raw) {
+    WritePackedBitmapField(stream, object, state, frame, packed->Width(), packed->Height(),
+                           packed->ZlibStream());
+  } else if (packed->Inflated()) {
+    WriteBitmapField(stream, object, state, raw, packed->Pixels(), frame);
+  } else {
+    WriteBitmapField(stream, object, state, raw, packed->Deflated()->Pixels(), frame);
+  }
+}
+
 // The same records, in the same order, that CountImageRecords counts.
 void WriteImages(MenuStream& stream, const TZVMenu& menu, bool raw) {
   const Bitmap placeholder(10, 10, PixelValue(128, 128, 128));
@@ -124,16 +142,16 @@ void WriteImages(MenuStream& stream, const TZVMenu& menu, bool raw) {
         const auto imageState = static_cast<ImageState>(state);
         const int frames = std::min(object.frames.CountFrames(imageState), kMaxFileFrame + 1);
         for (int frame = 0; frame < frames; ++frame) {
-          WriteBitmapField(stream, n, state, raw, *object.frames.Get(imageState, frame), frame);
+          WriteFrame(stream, n, state, raw, object.frames, frame);
         }
       }
     } else if (object.Is(ObjectKind::PlacedImage)) {
-      if (const Bitmap* picture = object.frames.Get(ImageState::Up, 1)) {
+      if (object.frames.HasFrame(ImageState::Up, 1)) {
         // A snapshot keeps the unscaled source that frame 0 holds while editing.
         const Bitmap* source = raw ? object.frames.Get(ImageState::Up, 0) : nullptr;
         WriteBitmapField(stream, n, static_cast<int>(ImageState::Up), raw,
                          source != nullptr ? *source : placeholder, 0);
-        WriteBitmapField(stream, n, static_cast<int>(ImageState::Up), raw, *picture, 1);
+        WriteFrame(stream, n, static_cast<int>(ImageState::Up), raw, object.frames, 1);
       }
     }
   }

@@ -138,6 +138,34 @@ bool InflateExact(std::span<const std::uint8_t> zlibStream, std::span<std::uint8
                                     out.data(), out.size(), nullptr) == LIBDEFLATE_SUCCESS;
 }
 
+bool CheckInflateExact(std::span<const std::uint8_t> zlibStream, std::int64_t bytes) {
+  if (bytes < 0) return false;
+  // Small frames inflate whole into one reused buffer (fast); large ones go through a window,
+  // so that checking never holds a large frame.
+  constexpr std::int64_t kWholeLimit = std::int64_t{4} << 20;
+  if (bytes <= kWholeLimit) {
+    thread_local std::vector<std::uint8_t> buffer;
+    buffer.resize(static_cast<std::size_t>(bytes));
+    return InflateExact(zlibStream, buffer);
+  }
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  std::vector<std::uint8_t> out(std::size_t{1} << 18);
+  z.next_in = const_cast<Bytef*>(zlibStream.data());
+  z.avail_in = static_cast<uInt>(std::min<std::size_t>(zlibStream.size(), UINT32_MAX));
+  std::int64_t produced = 0;
+  int status = Z_OK;
+  while (status == Z_OK) {
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    status = inflate(&z, Z_NO_FLUSH);
+    produced += static_cast<std::int64_t>(out.size() - z.avail_out);
+    if (produced > bytes || (status == Z_BUF_ERROR && z.avail_in == 0)) break;
+  }
+  inflateEnd(&z);
+  return status == Z_STREAM_END && produced == bytes;
+}
+
 bool InflateBlock(std::span<const std::uint8_t> block, std::vector<std::uint8_t>& output) {
   output.clear();
   if (block.size() < 4) return false;
@@ -182,6 +210,24 @@ void WriteBitmapField(MenuStream& stream, int object, int state, bool raw, const
   if (block.empty()) stream.AbandonWrite();
   stream.WriteI32(static_cast<std::int32_t>(block.size()));
   stream.WriteBytes(block.data(), block.size());
+}
+
+void WritePackedBitmapField(MenuStream& stream, int object, int state, int frame,
+                            std::int32_t width, std::int32_t height,
+                            std::span<const std::uint8_t> zlibStream) {
+  std::array<std::uint8_t, 8> head = {kBitmapTag, 1, static_cast<std::uint8_t>(object),
+                                      static_cast<std::uint8_t>(state)};
+  StoreI32(head.data() + 4, frame);
+  stream.WriteBytes(head.data(), head.size());
+  DebugPrint("Bitmap--ZIP--BinaryWrite Called, Reading Width and Height");
+  stream.WriteI32(width);
+  stream.WriteI32(height);
+  // The block: the pixels' length, then the stream as the file had it.
+  stream.WriteI32(static_cast<std::int32_t>(zlibStream.size() + 4));
+  std::array<std::uint8_t, 4> length{};
+  StoreI32(length.data(), static_cast<std::int32_t>(std::int64_t{width} * height * 4));
+  stream.WriteBytes(length.data(), length.size());
+  stream.WriteBytes(zlibStream.data(), zlibStream.size());
 }
 
 namespace {

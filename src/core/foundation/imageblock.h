@@ -52,6 +52,14 @@ bool InflateBlock(std::span<const std::uint8_t> block, std::vector<std::uint8_t>
 // Inflates the zlib stream into exactly out.size() bytes.
 bool InflateExact(std::span<const std::uint8_t> zlibStream, std::span<std::uint8_t> out);
 
+// Whether the zlib stream inflates into exactly `bytes` bytes, without keeping them and without
+// holding a large frame.
+bool CheckInflateExact(std::span<const std::uint8_t> zlibStream, std::int64_t bytes);
+// A frame kept deflated, written back as a deflated tag-5 field with the stored stream.
+void WritePackedBitmapField(MenuStream& stream, int object, int state, int frame,
+                            std::int32_t width, std::int32_t height,
+                            std::span<const std::uint8_t> zlibStream);
+
 // One frame of an object as a tag-5 field: raw pixels or a deflated block.
 void WriteBitmapField(MenuStream& stream, int object, int state, bool raw, const Bitmap& picture,
                       int frame);
