@@ -235,8 +235,8 @@ bool ReadPackedRecord(MenuStream& stream, const TZVMenu& menu, BitmapFieldRecord
     stream.SetLoadError();
     return false;
   }
-  packed = std::make_shared<const PackedFrame>(block.width, block.height,
-                                               std::move(block.zlibStream));
+  packed =
+      std::make_shared<const PackedFrame>(block.width, block.height, std::move(block.zlibStream));
   return true;
 }
 

@@ -240,6 +240,44 @@ void MenuCanvas::RestoreObjectFrames() {
   }
 }
 
+// Controls that show a frame of the model: the background, graphical buttons and placed images.
+void MenuCanvas::ReleaseFramePictures() {
+  frameCache_.Clear();
+  background_->ClearPicture();
+  accessoryImage_->ClearPicture();
+  accessoryImage_->hide();
+  const int count = std::min(menu_.objectCount, static_cast<int>(objects_.size()) - 1);
+  for (int n = 1; n <= count; ++n) {
+    ImageControl* image = ImageButton(n);
+    const core::TZVButton& record = menu_.Object(n);
+    if (image != nullptr &&
+        (record.Is(ObjectKind::GraphicalButton) || record.Is(ObjectKind::PlacedImage))) {
+      image->ClearPicture();
+    }
+  }
+  for (core::TZVButton& object : menu_.objects) object.frames.Deflate();
+  picturesReleased_ = true;
+}
+
+void MenuCanvas::RestoreFramePictures() {
+  if (!picturesReleased_) return;
+  picturesReleased_ = false;
+  if (devicePixelRatioF() != pixelRatio_) {
+    ShowMenu();
+    return;
+  }
+  background_->SetPicture(FramePixmap(0, ImageState::Up, 0));
+  const int count = std::min(menu_.objectCount, static_cast<int>(objects_.size()) - 1);
+  for (int n = 1; n <= count; ++n) {
+    ImageControl* image = ImageButton(n);
+    const core::TZVButton& record = menu_.Object(n);
+    if (image != nullptr &&
+        (record.Is(ObjectKind::GraphicalButton) || record.Is(ObjectKind::PlacedImage))) {
+      image->SetPicture(FramePixmap(n, ImageState::Up, image->Tag()));
+    }
+  }
+}
+
 void MenuCanvas::ForgetPictures(int object) {
   frameCache_.ForgetObject(object);
   if (ValidObject(object)) objects_[static_cast<std::size_t>(object)].shown.valid = false;

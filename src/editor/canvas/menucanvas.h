@@ -122,6 +122,12 @@ class MenuCanvas : public QScrollArea {
   // Objects numbered first or higher hold other records now.
   void ForgetPicturesFrom(int first);
 
+  // A page that is not shown holds no frame pixmaps, and its menu keeps its frames deflated;
+  // showing the page again makes the pixmaps of what it shows.
+  void ReleaseFramePictures();
+  void RestoreFramePictures();
+  bool FramePicturesReleased() const { return picturesReleased_; }
+
   // The clock labels: current time (long format) and date (short format); Timer1's tick.
   void UpdateClockLabels();
   // Positions, fonts, colour and visibility of the clock labels from the model; true when the
@@ -258,6 +264,7 @@ class MenuCanvas : public QScrollArea {
     bool operator==(const ClockStyle&) const = default;
   };
   std::optional<ClockStyle> clockStyle_;
+  bool picturesReleased_ = false;
 
   QWidget* page_ = nullptr;  // the scroll box's contents
   QWidget* frameShadow_ = nullptr;

@@ -336,6 +336,11 @@ void TMDIForm1Cls::ShowPage() {
     canvasEditor_->ClearSelection(false, true);
     SwitchTabOrderOff();
   }
+  // Menus that are not shown keep their frames deflated.
+  for (const auto& [number, canvas] : state_->canvases) {
+    if (canvas != page && !canvas->FramePicturesReleased()) canvas->ReleaseFramePictures();
+  }
+  if (auto* canvas = qobject_cast<MenuCanvas*>(page)) canvas->RestoreFramePictures();
   state_->currentSlot = shown;
   if (DocumentSlot* slot = CurrentDocument()) slot->selectedObject = kNothingSelected;
   EnableDocumentCommands(true, false);

@@ -140,7 +140,8 @@ TEST_F(PackedFramesTest, DamagedPixelsAreFoundOnReadingWhetherShownFirstOrNot) {
     const char* name;
     ImageState state;
   };
-  for (const Case& c : {Case{"shown first", ImageState::Up}, Case{"kept packed", ImageState::Down}}) {
+  for (const Case& c :
+       {Case{"shown first", ImageState::Up}, Case{"kept packed", ImageState::Down}}) {
     SCOPED_TRACE(c.name);
     std::size_t index = records.size();
     for (std::size_t i = 0; i < records.size(); ++i) {

@@ -134,6 +134,56 @@ TEST_F(WorkspaceTest, SameFileOpenedTwiceGivesTwoWorkingPages) {
   EXPECT_TRUE(window->SaveMenu());
 }
 
+// Pixels of the frames the menu's tables hold inflated (those read as blocks).
+std::int64_t InflatedFrameBytes(const core::TZVMenu& menu) {
+  std::int64_t bytes = 0;
+  for (const core::TZVButton& object : menu.objects) bytes += object.frames.InflatedPackedBytes();
+  return bytes;
+}
+
+TEST_F(WorkspaceTest, AMenuNotShownKeepsItsFramesDeflatedAndShowsThemAgainWhenBack) {
+  const core::TZVMenu written = menus::MakeEveryKindMenu();
+  const auto bytes = menus::SaveMenuBytes(written);
+  PutFileBytes(work.path() / "a.mnu", bytes);
+  WriteMenu(work.path(), "b.mnu");
+  StartWindow();
+  ASSERT_TRUE(window->OpenMenuFile("a.mnu", work.Folder()));
+  core::TZVMenu& menu = window->documents().Slot(1)->menu;
+  editor::MenuCanvas* canvas = window->CanvasOf(1);
+  ASSERT_NE(canvas, nullptr);
+  // Shown: the background and each object's first picture; the button's other states wait.
+  const std::int64_t shownFirst = InflatedFrameBytes(menu);
+  EXPECT_GT(shownFirst, 0);
+  EXPECT_FALSE(menu.Object(1).frames.Packed(core::ImageState::Down, 0)->Inflated());
+  const QImage background = canvas->BackgroundControl()->Picture().toImage();
+  ASSERT_FALSE(background.isNull());
+  ASSERT_NE(menu.Object(1).frames.Get(core::ImageState::Down, 0), nullptr);  // as a hover would
+  EXPECT_GT(InflatedFrameBytes(menu), shownFirst);
+
+  ASSERT_TRUE(window->OpenMenuFile("b.mnu", work.Folder()));
+  ASSERT_EQ(window->currentSlot(), 2);
+  EXPECT_EQ(InflatedFrameBytes(menu), 0);
+  EXPECT_TRUE(canvas->BackgroundControl()->Picture().isNull());
+  EXPECT_TRUE(canvas->ImageButton(1)->Picture().isNull());
+
+  window->pages()->setCurrentWidget(canvas);
+  ASSERT_EQ(window->currentSlot(), 1);
+  EXPECT_EQ(canvas->BackgroundControl()->Picture().toImage(), background);
+  EXPECT_FALSE(canvas->ImageButton(1)->Picture().isNull());
+  EXPECT_EQ(InflatedFrameBytes(menu), shownFirst);
+  EXPECT_EQ(InflatedFrameBytes(window->documents().Slot(2)->menu), 0);
+  EXPECT_TRUE(window->CanvasOf(2)->BackgroundControl()->Picture().isNull());
+  core::TZVMenu eager;  // every frame inflated as it is read
+  core::MenuReadReport report;
+  ASSERT_TRUE(menus::LoadMenuBytes(bytes, eager, core::MenuReadOptions{}, report));
+  for (int n = 0; n <= written.objectCount; ++n) {
+    EXPECT_TRUE(menu.Object(n).frames == eager.Object(n).frames) << "object " << n;
+  }
+  // Saved from its blocks, the menu is the file it was read from.
+  ASSERT_TRUE(window->SaveMenu());
+  EXPECT_EQ(menus::FileBytes(work.path() / "a.mnu"), bytes);
+}
+
 struct CloseCase {
   const char* name;
   MessageAnswer answer;
