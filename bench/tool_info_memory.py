@@ -12,6 +12,7 @@ def deflated_zeros(count):
     z = zlib.compressobj(9)
     zeros = bytes(1 << 20)
     out = [z.compress(zeros) for _ in range(count >> 20)]
+    out.append(z.compress(bytes(count & ((1 << 20) - 1))))
     out.append(z.flush())
     return b"".join(out)
 

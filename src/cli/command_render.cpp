@@ -40,11 +40,12 @@ int RunRender(const QStringList& arguments) {
   }
 
   const std::filesystem::path path = HostPath(files.first());
-  const std::optional<MenuProbe> probe = ReadUsableMenu(path);
+  std::optional<MenuProbe> probe = ReadUsableMenu(path);
   if (!probe) return kExitFailure;
 
   const auto application = DrawingApplication();
   const MenuPreview preview = ComposeMenuPreview(probe->menu);
+  probe.reset();  // the menu's pictures are not needed for writing the preview
   if (preview.image.isNull()) {
     PrintError("'" + path.string() + "': " + preview.error);
     return kExitFailure;

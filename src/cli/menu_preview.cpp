@@ -163,7 +163,9 @@ MenuPreview ComposeMenuPreview(const core::TZVMenu& menu) {
     preview.error = core::kNoBackgroundMessage;
     return preview;
   }
-  QImage canvas = FrameImage(*background).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // Opaque pixels are the same premultiplied or not.
+  QImage canvas = FrameImage(*background);
+  canvas.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
   {
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -196,7 +198,14 @@ MenuPreview ComposeMenuPreview(const core::TZVMenu& menu) {
     }
   }
 
-  preview.image = canvas.convertToFormat(QImage::Format_ARGB32);
+  // In place and on this thread: the picture may be as large as a frame may be, and Qt's own
+  // conversion of a large picture waits for helper threads that a short address space denies.
+  for (int y = 0; y < canvas.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+    for (int x = 0; x < canvas.width(); ++x) row[x] = qUnpremultiply(row[x]);
+  }
+  canvas.reinterpretAsFormat(QImage::Format_ARGB32);
+  preview.image = std::move(canvas);
   const std::vector<std::uint8_t> mask = WindowMask(menu, *background);
   if (!mask.empty()) {
     for (int y = 0; y < preview.image.height(); ++y) {

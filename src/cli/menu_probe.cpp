@@ -49,6 +49,8 @@ MenuProbe ProbeMenu(const std::filesystem::path& path, FramePixels pixels, std::
   options.maxObjects = core::kMaxEditorObjects;
   options.skipImageData = pixels == FramePixels::Skip;
   options.checkImageData = options.skipImageData;
+  // Frames are inflated when a command asks for their pixels.
+  options.packFrames = !options.skipImageData;
   core::ReadMenuBody(stream, probe.menu, probe.header, options, probe.report);
   probe.status = stream.LoadError() ? MenuProbeStatus::Damaged : MenuProbeStatus::Read;
   stream.CloseMenuStream();

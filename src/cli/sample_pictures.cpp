@@ -41,8 +41,27 @@ core::Bitmap ToBitmap(const QImage& image) {
 }
 
 core::PngPicture ToPng(const QImage& image) {
-  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
   core::RgbaImage out;
+  if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32) {
+    // Row by row, so that a large picture is not held a third time on its way to the encoder.
+    const bool opaque = image.format() == QImage::Format_RGB32;
+    out.width = image.width();
+    out.height = image.height();
+    out.rgba.resize(static_cast<std::size_t>(out.width) * 4 * static_cast<std::size_t>(out.height));
+    std::uint8_t* to = out.rgba.data();
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = row[x];
+        *to++ = static_cast<std::uint8_t>(qRed(pixel));
+        *to++ = static_cast<std::uint8_t>(qGreen(pixel));
+        *to++ = static_cast<std::uint8_t>(qBlue(pixel));
+        *to++ = opaque ? std::uint8_t{255} : static_cast<std::uint8_t>(qAlpha(pixel));
+      }
+    }
+    return core::MakePngPicture(out);
+  }
+  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
   out.width = rgba.width();
   out.height = rgba.height();
   const auto rowBytes = static_cast<std::size_t>(rgba.width()) * 4;

@@ -85,6 +85,27 @@ TEST_F(HostileInputTest, CommandsThatNeedOnlySizesNeverInflateTheFrames) {
   EXPECT_EQ(FileBytes(folder_.path() / "out" / "large.mnu"), FileBytes(menu));
 }
 
+// A menu of three frames of the largest size (near the picture budget): render inflates the frame
+// it shows and holds it about twice, never the others.
+TEST_F(HostileInputTest, RenderInflatesOnlyTheFrameItShows) {
+  const fs::path menu = Put("large.mnu", LargeFrameMenuBytes(3));
+  // Room for the program and two frames, far from what the three frames would take.
+  constexpr int kLimitMb = 700;
+  const fs::path preview = folder_.path() / "preview.png";
+  const RunResult render = RunToolWithin(kLimitMb, {"render", Arg(menu), "-o", Arg(preview)});
+  ASSERT_FALSE(render.crashed) << render.err;
+  ASSERT_EQ(render.exitCode, 0) << render.err;
+  // The picture's size from its header.
+  const std::vector<std::uint8_t> png = FileBytes(preview);
+  ASSERT_GT(png.size(), 24u);
+  const auto bigEndian = [&png](std::size_t at) {
+    return std::uint32_t{png[at]} << 24 | std::uint32_t{png[at + 1]} << 16 |
+           std::uint32_t{png[at + 2]} << 8 | std::uint32_t{png[at + 3]};
+  };
+  EXPECT_EQ(bigEndian(16), std::uint32_t{kLargestSide});
+  EXPECT_EQ(bigEndian(20), std::uint32_t{kLargestSide});
+}
+
 // A byte changed inside a frame's deflated pixels: the commands that read only sizes still
 // find it, without holding the frame.
 TEST_F(HostileInputTest, DamagedPixelDataIsFoundByCommandsThatReadOnlySizes) {
@@ -113,6 +134,15 @@ TEST_F(HostileInputTest, DamagedPixelDataIsFoundByCommandsThatReadOnlySizes) {
   EXPECT_NE(build.err.find("is damaged: Error loading binary menu data."), std::string::npos)
       << build.err;
   EXPECT_FALSE(fs::exists(target));
+
+  // Render shows only the first frame, and still finds the damage in the second.
+  const fs::path preview = folder_.path() / "preview.png";
+  const RunResult render = RunToolWithin(kLimitMb, {"render", Arg(menu), "-o", Arg(preview)});
+  ASSERT_FALSE(render.crashed) << render.err;
+  EXPECT_EQ(render.exitCode, 1);
+  EXPECT_NE(render.err.find("is damaged: Error loading binary menu data."), std::string::npos)
+      << render.err;
+  EXPECT_FALSE(fs::exists(preview));
 }
 
 TEST_F(HostileInputTest, MenusWhosePicturesExceedTheBudgetAreRefusedNamingIt) {
