@@ -105,6 +105,8 @@ void BM_EndInPlaceEdit(benchmark::State& state) {
     state.PauseTiming();
     page.slot.undoCount = 0;  // the same snapshot file each time
     page.slot.selectedObject = 1;
+    // The same text each time: the typed mark would otherwise pile up over the iterations.
+    page.slot.menu.Object(1).accessoryText = kPlacedText;
     page.editor->StartTextEditing(1);
     QTextCursor cursor = page.editor->RichAccEdit()->textCursor();
     cursor.movePosition(QTextCursor::End);
