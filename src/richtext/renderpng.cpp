@@ -119,7 +119,9 @@ QImage DrawTextLayer(QTextDocument& document, int width, int shadowDepth, int he
   const int textHeight = height - shadowDepth - 1;
   if (textWidth <= 0 || textHeight <= 0) return layer;
 
-  document.documentLayout()->setPaintDevice(&layer);
+  // An empty page holds the layout back while the document is set up: the text is laid out
+  // once, on the layer, when it gets its width.
+  document.setPageSize(QSizeF(0, 0));
   // Text that names no font or size shows as it would be written.
   QFont font(QString::fromLatin1(kDefaultFontFamily));
   font.setPointSizeF(kDefaultPointSize);
@@ -127,8 +129,9 @@ QImage DrawTextLayer(QTextDocument& document, int width, int shadowDepth, int he
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
   document.setDefaultFont(font);
   document.setDocumentMargin(0);
-  document.setTextWidth(textWidth);
   const auto bullets = TakeBullets(document);
+  document.documentLayout()->setPaintDevice(&layer);
+  document.setTextWidth(textWidth);
 
   QPainter painter(&layer);
   painter.setRenderHint(QPainter::TextAntialiasing);
@@ -221,6 +224,21 @@ core::PngPicture RenderRichTextPng(std::string_view rtf, int width, std::uint32_
   QTextDocument document;
   ReadRtf(rtf, document);
   return ToPng(Render(document, width, backgroundColour, shadowDepth, height));
+}
+
+RenderedText RenderRichText(std::string_view rtf, int width, std::uint32_t backgroundColour,
+                            int shadowDepth, int height) {
+  QTextDocument document;
+  ReadRtf(rtf, document);
+  const core::RgbaImage image = Render(document, width, backgroundColour, shadowDepth, height);
+  RenderedText rendered;
+  rendered.picture = ToPng(image);
+  if (rendered.picture.Empty()) return rendered;
+  // A deep copy in the byte order decoding gives; the picture's pixels are exactly these.
+  rendered.image =
+      QImage(image.rgba.data(), image.width, image.height, image.width * 4, QImage::Format_RGBA8888)
+          .convertToFormat(QImage::Format_ARGB32);
+  return rendered;
 }
 
 }  // namespace corvale::richtext

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <cstdint>
@@ -32,5 +33,15 @@ core::PngPicture RenderRichTextPng(const QTextEdit& source, int width,
                                    std::uint32_t backgroundColour, int shadowDepth, int height);
 core::PngPicture RenderRichTextPng(std::string_view rtf, int width, std::uint32_t backgroundColour,
                                    int shadowDepth, int height);
+
+// A rendered text's picture together with the image it was encoded from, in the form decoding
+// the picture gives (ARGB32), so that whoever shows it need not decode it again.
+struct RenderedText {
+  core::PngPicture picture;
+  QImage image;
+};
+// The picture is the one RenderRichTextPng gives for the same arguments, byte for byte.
+RenderedText RenderRichText(std::string_view rtf, int width, std::uint32_t backgroundColour,
+                            int shadowDepth, int height);
 
 }  // namespace corvale::richtext
