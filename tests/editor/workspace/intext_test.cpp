@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "core/graphics/scaling.h"
+#include "editor/canvas/shownpicture.h"
 #include "editor/dialogs/objectprops/tform2.h"
 #include "editor/editing/canvaseditor.h"
 #include "editor/editing/fontpopularity.h"
@@ -188,6 +189,32 @@ TEST_F(InPlaceTextTest, EveryWayOfEndingTheEditStoresAndRendersTheText) {
     EXPECT_EQ(Current().menu.Object(2).accessoryText, kHello);
     EXPECT_EQ(Current().menu.Object(2).objectImage, before);
   }
+}
+
+// What the canvas shows of the placed text is its stored picture, pixel for pixel, after the
+// edit, an undo and a redo (run again on a screen of two device pixels per point).
+TEST_F(InPlaceTextTest, ShownPictureIsTheStoredOneAfterEditUndoAndRedo) {
+  core::TZVMenu menu = TextMenu();
+  menu.accessoryShadow = 2;
+  menu.accessoryBackColour = {30, 60, 90};
+  Open(menu);
+  const auto shown = [this] {
+    return ShowsStoredPicture(Canvas().ImageButton(2)->Picture(), Canvas().PixelRatio(),
+                              Current().menu.Object(2).objectImage);
+  };
+  const core::PngPicture before = Current().menu.Object(2).objectImage;
+  StartOnText();
+  TypeAtEnd(" again");
+  QTest::keyClick(Editor(), Qt::Key_Escape);
+  const core::PngPicture edited = Current().menu.Object(2).objectImage;
+  ASSERT_NE(edited, before);
+  EXPECT_TRUE(shown()) << "after the edit";
+  Trigger("mnuUndo");
+  ASSERT_EQ(Current().menu.Object(2).objectImage, before);
+  EXPECT_TRUE(shown()) << "after undo";
+  Trigger("mnuRedo");
+  ASSERT_EQ(Current().menu.Object(2).objectImage, edited);
+  EXPECT_TRUE(shown()) << "after redo";
 }
 
 TEST_F(InPlaceTextTest, LeavingWithoutAChangeAddsNoUndoLevel) {
