@@ -121,12 +121,15 @@ void BM_EndInPlaceEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_EndInPlaceEdit)->Unit(benchmark::kMillisecond);
 
-// The floor: the placed text rendered alone.
+// The floor: the placed text rendered alone, in the menu's shadow colour and depth as ending
+// the edit renders it (the colour changes how long the picture takes to compress).
 void BM_RenderPlacedTextAlone(benchmark::State& state) {
   Page page(kEditMenuButtons);
-  const std::string rtf = page.slot.menu.Object(1).accessoryText;
+  const core::TZVMenu& menu = page.slot.menu;
+  const std::string rtf = menu.Object(1).accessoryText;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(richtext::RenderRichTextPng(rtf, 250, 0x102030, 2, 100));
+    benchmark::DoNotOptimize(richtext::RenderRichTextPng(
+        rtf, 250, menu.accessoryBackColour.Colour(), menu.accessoryShadow, 100));
   }
 }
 BENCHMARK(BM_RenderPlacedTextAlone)->Unit(benchmark::kMillisecond);
