@@ -230,14 +230,17 @@ RenderedText RenderRichText(std::string_view rtf, int width, std::uint32_t backg
                             int shadowDepth, int height) {
   QTextDocument document;
   ReadRtf(rtf, document);
-  const core::RgbaImage image = Render(document, width, backgroundColour, shadowDepth, height);
+  auto image = std::make_unique<core::RgbaImage>(
+      Render(document, width, backgroundColour, shadowDepth, height));
   RenderedText rendered;
-  rendered.picture = ToPng(image);
+  rendered.picture = ToPng(*image);
   if (rendered.picture.Empty()) return rendered;
-  // A deep copy in the byte order decoding gives; the picture's pixels are exactly these.
-  rendered.image =
-      QImage(image.rgba.data(), image.width, image.height, image.width * 4, QImage::Format_RGBA8888)
-          .convertToFormat(QImage::Format_ARGB32);
+  // The image keeps the very pixels the picture was encoded from.
+  core::RgbaImage* pixels = image.release();
+  rendered.image = QImage(
+      pixels->rgba.data(), pixels->width, pixels->height, pixels->width * 4,
+      QImage::Format_RGBA8888, [](void* owner) { delete static_cast<core::RgbaImage*>(owner); },
+      pixels);
   return rendered;
 }
 

@@ -34,8 +34,8 @@ core::PngPicture RenderRichTextPng(const QTextEdit& source, int width,
 core::PngPicture RenderRichTextPng(std::string_view rtf, int width, std::uint32_t backgroundColour,
                                    int shadowDepth, int height);
 
-// A rendered text's picture together with the image it was encoded from, in the form decoding
-// the picture gives (ARGB32), so that whoever shows it need not decode it again.
+// A rendered text's picture together with the image it was encoded from (RGBA, not
+// premultiplied, as the picture holds it), so that whoever shows it need not decode it again.
 struct RenderedText {
   core::PngPicture picture;
   QImage image;
