@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -12,6 +13,11 @@
 // Rich text turned into pictures with a transparent background and a soft drop shadow: the
 // pictures of accessory texts, text buttons and placed texts.
 namespace corvale::richtext {
+
+// The shadow depths a menu's texts are drawn with, as the editor offers them: 0 (none) to 5. A
+// stored depth outside them (a file from elsewhere) is drawn at the nearest.
+inline constexpr int kMaxMenuShadowDepth = 5;
+inline int MenuShadowDepth(int stored) { return std::clamp(stored, 0, kMaxMenuShadowDepth); }
 
 // Largest picture side rendered; larger requests give an empty picture.
 inline constexpr int kMaxRenderSide = 16384;

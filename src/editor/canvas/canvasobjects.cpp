@@ -179,7 +179,7 @@ void MenuCanvas::RenderTextButton(int object) {
   if (record.width <= 0 || record.height <= 0) return;
   record.objectImage =
       richtext::RenderRichTextPng(record.caption, record.width, menu_.accessoryBackColour.Colour(),
-                                  menu_.accessoryShadow, record.height);
+                                  richtext::MenuShadowDepth(menu_.accessoryShadow), record.height);
 }
 
 void MenuCanvas::RefreshObjectControls() {

@@ -1,5 +1,6 @@
 #include "canvas_fixture.h"
 #include "editor/canvas/shownpicture.h"
+#include "richtext/menurerender.h"
 #include "richtext/renderpng.h"
 
 // A text just rendered is shown from the image it was encoded from, as the stored picture
@@ -48,6 +49,28 @@ TEST_F(RenderedText, OfferedImageShowsOnlyForItsOwnPicture) {
   EXPECT_TRUE(ShowsStored()) << "another picture";
   ShowStored(first.picture);
   EXPECT_TRUE(ShowsStored()) << "the first again";
+}
+
+// A stored shadow depth outside the editor's 0..5 (a file from elsewhere) is drawn at the
+// nearest depth it offers, as every other rendering of the menu's texts draws it: the
+// canvas's pictures are those `corvale rerender` makes.
+TEST_F(RenderedText, TextsTheCanvasRendersTakeTheDepthsTheMenuOffers) {
+  constexpr int kTextButton = 3;
+  ASSERT_TRUE(menu_.Object(kTextButton).Is(ObjectKind::TextButton));
+  for (const int stored : {9, -4, 5, 2}) {
+    SCOPED_TRACE(stored);
+    menu_.accessoryShadow = stored;
+    Canvas().RenderAccessoryImage(0);
+    Canvas().RenderAccessoryImage(1);
+    Canvas().RenderTextButton(kTextButton);
+    core::TZVMenu expected = menu_;
+    richtext::RerenderMenu(expected);
+    EXPECT_TRUE(menu_.defaultMenuImage == expected.defaultMenuImage) << "default accessory";
+    EXPECT_TRUE(menu_.Object(1).accessoryImage == expected.Object(1).accessoryImage)
+        << "button's accessory";
+    EXPECT_TRUE(menu_.Object(kTextButton).objectImage == expected.Object(kTextButton).objectImage)
+        << "text button";
+  }
 }
 
 }  // namespace
