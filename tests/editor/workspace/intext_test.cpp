@@ -19,6 +19,7 @@
 #include "editor/editing/menutexts.h"
 #include "editor/editing/textformat.h"
 #include "editor/workspace/workspace_fixture.h"
+#include "richtext/menurerender.h"
 #include "richtext/renderpng.h"
 #include "richtext/richedit.h"
 #include "support/modal_dialogs.h"
@@ -215,6 +216,26 @@ TEST_F(InPlaceTextTest, ShownPictureIsTheStoredOneAfterEditUndoAndRedo) {
   Trigger("mnuRedo");
   ASSERT_EQ(Current().menu.Object(2).objectImage, edited);
   EXPECT_TRUE(shown()) << "after redo";
+}
+
+// A placed text drawn again at its new size takes the stored shadow depth within the 0 to 5
+// the editor offers (a file from elsewhere may hold more), as `corvale rerender` draws it.
+TEST_F(InPlaceTextTest, ResizedTextTakesTheDepthTheMenuOffers) {
+  for (const int stored : {9, 3}) {
+    SCOPED_TRACE(stored);
+    TearDown();
+    core::TZVMenu menu = TextMenu();
+    menu.accessoryShadow = stored;
+    Open(menu);
+    // Left as it was: the text stays selected in its handles, at its bounds.
+    StartOnText();
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+    ASSERT_EQ(Editing().EditRectangle().Width(), 250);
+    Editing().ApplyEditRectangle(true);
+    core::TZVMenu expected = Current().menu;
+    richtext::RerenderMenu(expected);
+    EXPECT_TRUE(Current().menu.Object(2).objectImage == expected.Object(2).objectImage);
+  }
 }
 
 TEST_F(InPlaceTextTest, LeavingWithoutAChangeAddsNoUndoLevel) {
