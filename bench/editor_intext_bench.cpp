@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <chrono>
 #include <ctime>
 
 #include "core/formats/menufile.h"
@@ -85,18 +86,26 @@ struct Page {
 // A menu of ten buttons besides the text: its snapshot is part of ending the edit.
 constexpr int kEditMenuButtons = 10;
 
-// CPU time of the whole process (every thread) per iteration, next to the wall time.
+// CPU time of the whole process (every thread) per iteration, next to the wall time, and the
+// cores it had on average (CPU over wall time). On a shared machine the scheduler gives each
+// session its share of the cores, whatever its number of threads: where cores_used stays near
+// one, two threads had no second core to run on.
 class ProcessCpu {
  public:
-  ProcessCpu() : start_(std::clock()) {}
+  ProcessCpu() : start_(std::clock()), wallStart_(std::chrono::steady_clock::now()) {}
   void Report(benchmark::State& state) const {
     const double ms = 1000.0 * static_cast<double>(std::clock() - start_) / CLOCKS_PER_SEC;
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart_)
+            .count();
     state.counters["process_cpu_ms"] =
         benchmark::Counter(ms / static_cast<double>(state.iterations()));
+    state.counters["cores_used"] = benchmark::Counter(wallMs > 0 ? ms / wallMs : 0);
   }
 
  private:
   std::clock_t start_;
+  std::chrono::steady_clock::time_point wallStart_;
 };
 
 void BM_EndInPlaceEdit(benchmark::State& state) {
