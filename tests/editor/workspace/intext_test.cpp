@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <future>
 
 #include "core/graphics/scaling.h"
 #include "editor/canvas/shownpicture.h"
@@ -682,6 +683,26 @@ TEST(MenuTexts, BothCoresGiveThePicturesOneThreadGives) {
   EXPECT_EQ(menu, serial);
   EXPECT_FALSE(menu.Object(9).objectImage.Empty());
   EXPECT_EQ(menu.Object(9).objectImage.width, menu.Object(9).width);
+}
+
+// The helper thread stays from one rendering to the next: a new thread would find, open and
+// measure every font again before its first text.
+TEST(MenuTexts, HelperThreadStaysForTheNextRendering) {
+  // How many times the helper's own thread has run this.
+  const auto helperVisits = [] {
+    std::promise<int> seen;
+    std::future<int> visits = seen.get_future();
+    editor::TextHelpers().start([&seen] {
+      static thread_local int count = 0;
+      seen.set_value(++count);
+    });
+    return visits.get();
+  };
+  core::TZVMenu menu = TextMenu();
+  editor::RenderMenuTexts(menu, 2);
+  const int before = helperVisits();
+  editor::RenderMenuTexts(menu, 2);
+  EXPECT_EQ(helperVisits(), before + 1) << "the helper thread was ended and a new one started";
 }
 
 }  // namespace
