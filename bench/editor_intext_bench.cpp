@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <chrono>
 #include <ctime>
 
 #include "core/formats/menufile.h"
@@ -85,18 +86,26 @@ struct Page {
 // A menu of ten buttons besides the text: its snapshot is part of ending the edit.
 constexpr int kEditMenuButtons = 10;
 
-// CPU time of the whole process (every thread) per iteration, next to the wall time.
+// CPU time of the whole process (every thread) per iteration, next to the wall time, and the
+// cores it had on average (CPU over wall time). On a shared machine the scheduler gives each
+// session its share of the cores, whatever its number of threads: where cores_used stays near
+// one, two threads had no second core to run on.
 class ProcessCpu {
  public:
-  ProcessCpu() : start_(std::clock()) {}
+  ProcessCpu() : start_(std::clock()), wallStart_(std::chrono::steady_clock::now()) {}
   void Report(benchmark::State& state) const {
     const double ms = 1000.0 * static_cast<double>(std::clock() - start_) / CLOCKS_PER_SEC;
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart_)
+            .count();
     state.counters["process_cpu_ms"] =
         benchmark::Counter(ms / static_cast<double>(state.iterations()));
+    state.counters["cores_used"] = benchmark::Counter(wallMs > 0 ? ms / wallMs : 0);
   }
 
  private:
   std::clock_t start_;
+  std::chrono::steady_clock::time_point wallStart_;
 };
 
 void BM_EndInPlaceEdit(benchmark::State& state) {
@@ -105,6 +114,8 @@ void BM_EndInPlaceEdit(benchmark::State& state) {
     state.PauseTiming();
     page.slot.undoCount = 0;  // the same snapshot file each time
     page.slot.selectedObject = 1;
+    // The same text each time: the typed mark would otherwise pile up over the iterations.
+    page.slot.menu.Object(1).accessoryText = kPlacedText;
     page.editor->StartTextEditing(1);
     QTextCursor cursor = page.editor->RichAccEdit()->textCursor();
     cursor.movePosition(QTextCursor::End);
@@ -119,12 +130,15 @@ void BM_EndInPlaceEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_EndInPlaceEdit)->Unit(benchmark::kMillisecond);
 
-// The floor: the placed text rendered alone.
+// The floor: the placed text rendered alone, in the menu's shadow colour and depth as ending
+// the edit renders it (the colour changes how long the picture takes to compress).
 void BM_RenderPlacedTextAlone(benchmark::State& state) {
   Page page(kEditMenuButtons);
-  const std::string rtf = page.slot.menu.Object(1).accessoryText;
+  const core::TZVMenu& menu = page.slot.menu;
+  const std::string rtf = menu.Object(1).accessoryText;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(richtext::RenderRichTextPng(rtf, 250, 0x102030, 2, 100));
+    benchmark::DoNotOptimize(richtext::RenderRichTextPng(
+        rtf, 250, menu.accessoryBackColour.Colour(), menu.accessoryShadow, 100));
   }
 }
 BENCHMARK(BM_RenderPlacedTextAlone)->Unit(benchmark::kMillisecond);

@@ -119,7 +119,9 @@ QImage DrawTextLayer(QTextDocument& document, int width, int shadowDepth, int he
   const int textHeight = height - shadowDepth - 1;
   if (textWidth <= 0 || textHeight <= 0) return layer;
 
-  document.documentLayout()->setPaintDevice(&layer);
+  // An empty page holds the layout back while the document is set up: the text is laid out
+  // once, on the layer, when it gets its width.
+  document.setPageSize(QSizeF(0, 0));
   // Text that names no font or size shows as it would be written.
   QFont font(QString::fromLatin1(kDefaultFontFamily));
   font.setPointSizeF(kDefaultPointSize);
@@ -127,8 +129,9 @@ QImage DrawTextLayer(QTextDocument& document, int width, int shadowDepth, int he
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
   document.setDefaultFont(font);
   document.setDocumentMargin(0);
-  document.setTextWidth(textWidth);
   const auto bullets = TakeBullets(document);
+  document.documentLayout()->setPaintDevice(&layer);
+  document.setTextWidth(textWidth);
 
   QPainter painter(&layer);
   painter.setRenderHint(QPainter::TextAntialiasing);
@@ -221,6 +224,24 @@ core::PngPicture RenderRichTextPng(std::string_view rtf, int width, std::uint32_
   QTextDocument document;
   ReadRtf(rtf, document);
   return ToPng(Render(document, width, backgroundColour, shadowDepth, height));
+}
+
+RenderedText RenderRichText(std::string_view rtf, int width, std::uint32_t backgroundColour,
+                            int shadowDepth, int height) {
+  QTextDocument document;
+  ReadRtf(rtf, document);
+  auto image = std::make_unique<core::RgbaImage>(
+      Render(document, width, backgroundColour, shadowDepth, height));
+  RenderedText rendered;
+  rendered.picture = ToPng(*image);
+  if (rendered.picture.Empty()) return rendered;
+  // The image keeps the very pixels the picture was encoded from.
+  core::RgbaImage* pixels = image.release();
+  rendered.image = QImage(
+      pixels->rgba.data(), pixels->width, pixels->height, pixels->width * 4,
+      QImage::Format_RGBA8888, [](void* owner) { delete static_cast<core::RgbaImage*>(owner); },
+      pixels);
+  return rendered;
 }
 
 }  // namespace corvale::richtext

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -11,6 +13,11 @@
 // Rich text turned into pictures with a transparent background and a soft drop shadow: the
 // pictures of accessory texts, text buttons and placed texts.
 namespace corvale::richtext {
+
+// The shadow depths a menu's texts are drawn with, as the editor offers them: 0 (none) to 5. A
+// stored depth outside them (a file from elsewhere) is drawn at the nearest.
+inline constexpr int kMaxMenuShadowDepth = 5;
+inline int MenuShadowDepth(int stored) { return std::clamp(stored, 0, kMaxMenuShadowDepth); }
 
 // Largest picture side rendered; larger requests give an empty picture.
 inline constexpr int kMaxRenderSide = 16384;
@@ -32,5 +39,15 @@ core::PngPicture RenderRichTextPng(const QTextEdit& source, int width,
                                    std::uint32_t backgroundColour, int shadowDepth, int height);
 core::PngPicture RenderRichTextPng(std::string_view rtf, int width, std::uint32_t backgroundColour,
                                    int shadowDepth, int height);
+
+// A rendered text's picture together with the image it was encoded from (RGBA, not
+// premultiplied, as the picture holds it), so that whoever shows it need not decode it again.
+struct RenderedText {
+  core::PngPicture picture;
+  QImage image;
+};
+// The picture is the one RenderRichTextPng gives for the same arguments, byte for byte.
+RenderedText RenderRichText(std::string_view rtf, int width, std::uint32_t backgroundColour,
+                            int shadowDepth, int height);
 
 }  // namespace corvale::richtext

@@ -36,13 +36,14 @@ void MenuCanvas::RenderAccessoryImage(int object) {
   accessoryStale_[static_cast<std::size_t>(object)] = false;
   if (area.width <= 0 || area.height <= 0) return;
   const std::uint32_t backdrop = menu_.accessoryBackColour.Colour();
+  const int depth = richtext::MenuShadowDepth(menu_.accessoryShadow);
   if (object == 0) {
-    menu_.defaultMenuImage = richtext::RenderRichTextPng(
-        menu_.defaultMenuText, area.width, backdrop, menu_.accessoryShadow, area.height);
+    menu_.defaultMenuImage = richtext::RenderRichTextPng(menu_.defaultMenuText, area.width,
+                                                         backdrop, depth, area.height);
   } else {
     core::TZVButton& record = menu_.Object(object);
-    record.accessoryImage = richtext::RenderRichTextPng(record.accessoryText, area.width, backdrop,
-                                                        menu_.accessoryShadow, area.height);
+    record.accessoryImage =
+        richtext::RenderRichTextPng(record.accessoryText, area.width, backdrop, depth, area.height);
   }
 }
 

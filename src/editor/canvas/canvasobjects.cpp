@@ -1,5 +1,6 @@
 #include <QCursor>
 #include <algorithm>
+#include <utility>
 
 #include "core/foundation/cp1252.h"
 #include "editor/canvas/menucanvas.h"
@@ -178,7 +179,7 @@ void MenuCanvas::RenderTextButton(int object) {
   if (record.width <= 0 || record.height <= 0) return;
   record.objectImage =
       richtext::RenderRichTextPng(record.caption, record.width, menu_.accessoryBackColour.Colour(),
-                                  menu_.accessoryShadow, record.height);
+                                  richtext::MenuShadowDepth(menu_.accessoryShadow), record.height);
 }
 
 void MenuCanvas::RefreshObjectControls() {
@@ -327,7 +328,18 @@ QPixmap MenuCanvas::FramePixmap(int object, ImageState state, int frame) {
                            CanvasPixmap(CanvasFrameImage(*picture), pixelRatio_));
 }
 
-QPixmap MenuCanvas::PngPixmap(const core::PngPicture& picture) const {
+void MenuCanvas::OfferRenderedImage(const core::PngPicture& picture, QImage image) {
+  if (picture.Empty() || image.isNull()) return;
+  offeredPicture_ = picture;
+  offeredImage_ = std::move(image);
+}
+
+QPixmap MenuCanvas::PngPixmap(const core::PngPicture& picture) {
+  if (!offeredImage_.isNull() && picture == offeredPicture_) {
+    // Taken once: the pixmap may keep the image's pixels.
+    offeredPicture_ = {};
+    return CanvasPixmap(std::exchange(offeredImage_, QImage()), pixelRatio_);
+  }
   return CanvasPixmap(CanvasPngImage(picture), pixelRatio_);
 }
 

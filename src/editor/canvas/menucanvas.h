@@ -106,6 +106,9 @@ class MenuCanvas : public QScrollArea {
   // One object, as RefreshObjectControls does it (without rendering), also taking its position
   // from the model.
   void ShowObject(int object);
+  // The image a text picture was encoded from: when exactly that picture is next shown (an
+  // object's or an accessory picture), the image is taken instead of decoding the picture.
+  void OfferRenderedImage(const core::PngPicture& picture, QImage image);
   // Renders a text button's caption at its size into its objectImage, with the menu's accessory
   // backdrop colour and shadow depth.
   void RenderTextButton(int object);
@@ -239,7 +242,7 @@ class MenuCanvas : public QScrollArea {
   void LowerBackdrop();
   void ResizeCanvas(QSize size);
   QPixmap FramePixmap(int object, core::ImageState state, int frame);
-  QPixmap PngPixmap(const core::PngPicture& picture) const;
+  QPixmap PngPixmap(const core::PngPicture& picture);
   bool ValidObject(int object) const;
   bool ModelHas(int object) const;
 
@@ -250,7 +253,10 @@ class MenuCanvas : public QScrollArea {
   Clock clock_;
   pictures::FramePixmapCache frameCache_;
   std::vector<ObjectControls> objects_;  // index 0 unused; up to the spare record
-  std::vector<bool> accessoryStale_;     // index 0: the menu's default image
+  // A picture just rendered and the image it came from (OfferRenderedImage).
+  core::PngPicture offeredPicture_;
+  QImage offeredImage_;
+  std::vector<bool> accessoryStale_;  // index 0: the menu's default image
   int hoverObject_ = 0;
   // What the accessory text area shows: the object, and the default picture when it is 0.
   int shownAccessory_ = -1;

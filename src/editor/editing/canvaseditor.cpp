@@ -207,9 +207,9 @@ void CanvasEditor::RenderPlacedText(core::TZVButton& object) const {
   const DocumentSlot* slot = Slot();
   if (slot == nullptr || object.width <= 0 || object.height <= 0) return;
   // A placed text keeps its text where buttons keep their accessory text.
-  object.objectImage = richtext::RenderRichTextPng(object.accessoryText, object.width,
-                                                   slot->menu.accessoryBackColour.Colour(),
-                                                   slot->menu.accessoryShadow, object.height);
+  object.objectImage = richtext::RenderRichTextPng(
+      object.accessoryText, object.width, slot->menu.accessoryBackColour.Colour(),
+      richtext::MenuShadowDepth(slot->menu.accessoryShadow), object.height);
 }
 
 void CanvasEditor::ApplyEditRectangle(bool resize) {

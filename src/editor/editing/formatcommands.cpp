@@ -65,7 +65,7 @@ void CanvasEditor::RerenderTexts(DocumentSlot& slot, MenuCanvas& canvas, Snapsho
                  RenderMenuTexts(menu, workers);
                },
                {MenuChange::Scope::Objects, 1});
-  canvas.MarkAccessoryForRendering(0);
+  // The default accessory picture is among those just rendered: shown, not rendered again.
   canvas.ApplyAccessoryArea();
 }
 

@@ -306,26 +306,30 @@ bool CanvasEditor::StoreEditorText() {
   textChanged_ = false;
   const std::uint32_t backdrop = slot->menu.accessoryBackColour.Colour();
   const int depth = std::clamp(slot->menu.accessoryShadow, 0, kMaxShadowDepth);
+  MenuCanvas* canvas = editCanvas_;
   // Rendered from the RTF the file keeps, so the picture is the one any later rendering of
-  // the stored text gives.
+  // the stored text gives. The canvas gets the rendered image with it and shows the new
+  // picture without decoding it.
+  const auto render = [&](int width, int height) {
+    richtext::RenderedText rendered = richtext::RenderRichText(rtf, width, backdrop, depth, height);
+    if (canvas != nullptr) canvas->OfferRenderedImage(rendered.picture, std::move(rendered.image));
+    return std::move(rendered.picture);
+  };
   edit_.Change(
       *slot, Snapshot::WithoutImages,
       [&](core::TZVMenu& menu) {
         const core::AreaRect& area = menu.accessoryArea;
         if (n == 0) {
           menu.defaultMenuText = rtf;
-          menu.defaultMenuImage =
-              richtext::RenderRichTextPng(rtf, area.width, backdrop, depth, area.height);
+          menu.defaultMenuImage = render(area.width, area.height);
           return;
         }
         core::TZVButton& object = menu.Object(n);
         object.accessoryText = rtf;
         if (object.Is(core::ObjectKind::PlacedText)) {
-          object.objectImage =
-              richtext::RenderRichTextPng(rtf, object.width, backdrop, depth, object.height);
+          object.objectImage = render(object.width, object.height);
         } else {
-          object.accessoryImage =
-              richtext::RenderRichTextPng(rtf, area.width, backdrop, depth, area.height);
+          object.accessoryImage = render(area.width, area.height);
         }
       },
       n == 0 ? MenuChange{MenuChange::Scope::Fixed, 0} : MenuChange{MenuChange::Scope::Object, n});

@@ -3,6 +3,8 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,18 @@ std::vector<TextJob> CollectJobs(core::TZVMenu& menu) {
 
 }  // namespace
 
+QThreadPool& TextHelpers() {
+  static QThreadPool* helpers = [] {
+    auto* pool = new QThreadPool;
+    // Helpers that stay: each thread keeps its own font and glyph caches, which a new thread
+    // fills again (finding, opening and measuring every font) before its first text.
+    pool->setExpiryTimeout(-1);
+    pool->setMaxThreadCount(1);
+    return pool;
+  }();
+  return *helpers;
+}
+
 int RenderMenuTexts(core::TZVMenu& menu, int workers) {
   std::vector<TextJob> jobs = CollectJobs(menu);
   const std::uint32_t backdrop = menu.accessoryBackColour.Colour();
@@ -61,16 +75,24 @@ int RenderMenuTexts(core::TZVMenu& menu, int workers) {
   const int threads =
       std::clamp(workers, 1, static_cast<int>(std::max<std::size_t>(1, jobs.size())));
   if (threads > 1) {
-    // Helpers that stay: each thread keeps its own font cache, which a new thread would fill
-    // again (opening and measuring every font) before its first text.
-    static QThreadPool helpers;
     static std::mutex helpersInUse;
     const std::lock_guard<std::mutex> one(helpersInUse);
-    helpers.setExpiryTimeout(-1);
+    QThreadPool& helpers = TextHelpers();
     helpers.setMaxThreadCount(std::max(helpers.maxThreadCount(), threads - 1));
-    for (int t = 1; t < threads; ++t) helpers.start(work);
+    // Each helper's end is awaited on its own, not with the pool's waitForDone: that ends the
+    // pool's threads, and with them their caches. A finished helper touches nothing of this
+    // call's after saying so.
+    std::vector<std::future<void>> finished;
+    for (int t = 1; t < threads; ++t) {
+      auto end = std::make_shared<std::promise<void>>();
+      finished.push_back(end->get_future());
+      helpers.start([&work, end] {
+        work();
+        end->set_value();
+      });
+    }
     work();
-    helpers.waitForDone();
+    for (std::future<void>& helper : finished) helper.wait();
   } else {
     work();
   }

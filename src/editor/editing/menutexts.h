@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QThreadPool>
+
 #include "core/formats/menu.h"
 
 // Every text picture of a menu rendered again after its shadow colour or depth changed.
@@ -15,5 +17,9 @@ inline constexpr int kMaxShadowDepth = 5;
 // rendering it alone would give. Returns the number of pictures rendered. Needs a
 // QGuiApplication; call it from the thread that owns the menu.
 int RenderMenuTexts(core::TZVMenu& menu, int workers);
+
+// The threads that help RenderMenuTexts: they stay between renderings, so that each keeps its
+// font caches warm.
+QThreadPool& TextHelpers();
 
 }  // namespace corvale::editor

@@ -10,14 +10,17 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <future>
 
 #include "core/graphics/scaling.h"
+#include "editor/canvas/shownpicture.h"
 #include "editor/dialogs/objectprops/tform2.h"
 #include "editor/editing/canvaseditor.h"
 #include "editor/editing/fontpopularity.h"
 #include "editor/editing/menutexts.h"
 #include "editor/editing/textformat.h"
 #include "editor/workspace/workspace_fixture.h"
+#include "richtext/menurerender.h"
 #include "richtext/renderpng.h"
 #include "richtext/richedit.h"
 #include "support/modal_dialogs.h"
@@ -187,6 +190,52 @@ TEST_F(InPlaceTextTest, EveryWayOfEndingTheEditStoresAndRendersTheText) {
     for (int i = 0; i < c.levels; ++i) Trigger("mnuUndo");
     EXPECT_EQ(Current().menu.Object(2).accessoryText, kHello);
     EXPECT_EQ(Current().menu.Object(2).objectImage, before);
+  }
+}
+
+// What the canvas shows of the placed text is its stored picture, pixel for pixel, after the
+// edit, an undo and a redo (run again on a screen of two device pixels per point).
+TEST_F(InPlaceTextTest, ShownPictureIsTheStoredOneAfterEditUndoAndRedo) {
+  core::TZVMenu menu = TextMenu();
+  menu.accessoryShadow = 2;
+  menu.accessoryBackColour = {30, 60, 90};
+  Open(menu);
+  const auto shown = [this] {
+    return ShowsStoredPicture(Canvas().ImageButton(2)->Picture(), Canvas().PixelRatio(),
+                              Current().menu.Object(2).objectImage);
+  };
+  const core::PngPicture before = Current().menu.Object(2).objectImage;
+  StartOnText();
+  TypeAtEnd(" again");
+  QTest::keyClick(Editor(), Qt::Key_Escape);
+  const core::PngPicture edited = Current().menu.Object(2).objectImage;
+  ASSERT_NE(edited, before);
+  EXPECT_TRUE(shown()) << "after the edit";
+  Trigger("mnuUndo");
+  ASSERT_EQ(Current().menu.Object(2).objectImage, before);
+  EXPECT_TRUE(shown()) << "after undo";
+  Trigger("mnuRedo");
+  ASSERT_EQ(Current().menu.Object(2).objectImage, edited);
+  EXPECT_TRUE(shown()) << "after redo";
+}
+
+// A placed text drawn again at its new size takes the stored shadow depth within the 0 to 5
+// the editor offers (a file from elsewhere may hold more), as `corvale rerender` draws it.
+TEST_F(InPlaceTextTest, ResizedTextTakesTheDepthTheMenuOffers) {
+  for (const int stored : {9, 3}) {
+    SCOPED_TRACE(stored);
+    TearDown();
+    core::TZVMenu menu = TextMenu();
+    menu.accessoryShadow = stored;
+    Open(menu);
+    // Left as it was: the text stays selected in its handles, at its bounds.
+    StartOnText();
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+    ASSERT_EQ(Editing().EditRectangle().Width(), 250);
+    Editing().ApplyEditRectangle(true);
+    core::TZVMenu expected = Current().menu;
+    richtext::RerenderMenu(expected);
+    EXPECT_TRUE(Current().menu.Object(2).objectImage == expected.Object(2).objectImage);
   }
 }
 
@@ -634,6 +683,26 @@ TEST(MenuTexts, BothCoresGiveThePicturesOneThreadGives) {
   EXPECT_EQ(menu, serial);
   EXPECT_FALSE(menu.Object(9).objectImage.Empty());
   EXPECT_EQ(menu.Object(9).objectImage.width, menu.Object(9).width);
+}
+
+// The helper thread stays from one rendering to the next: a new thread would find, open and
+// measure every font again before its first text.
+TEST(MenuTexts, HelperThreadStaysForTheNextRendering) {
+  // How many times the helper's own thread has run this.
+  const auto helperVisits = [] {
+    std::promise<int> seen;
+    std::future<int> visits = seen.get_future();
+    editor::TextHelpers().start([&seen] {
+      static thread_local int count = 0;
+      seen.set_value(++count);
+    });
+    return visits.get();
+  };
+  core::TZVMenu menu = TextMenu();
+  editor::RenderMenuTexts(menu, 2);
+  const int before = helperVisits();
+  editor::RenderMenuTexts(menu, 2);
+  EXPECT_EQ(helperVisits(), before + 1) << "the helper thread was ended and a new one started";
 }
 
 }  // namespace
