@@ -76,13 +76,18 @@ QWidget* TfrmPropertiesCls::BuildImageToolbar() {
 QWidget* TfrmPropertiesCls::BuildFormatToolbar() {
   auto* bar = new QToolBar();
   bar->setObjectName("FormatToolbar");
-  cboFont_ = new QFontComboBox();
+  // Their items come from the main window's lists when the dialog first opens.
+  cboFont_ = new QComboBox();
+  cboFont_->setObjectName("FontList");
+  cboFont_->setToolTip(U("Font"));
+  cboFont_->setMaxVisibleItems(24);
+  cboFont_->setMinimumContentsLength(14);
   cboFont_->setMaximumWidth(180);
   cboSize_ = new QComboBox();
+  cboSize_->setObjectName("SizeList");
+  cboSize_->setToolTip(U("Font Size"));
   cboSize_->setEditable(true);
-  for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) {
-    cboSize_->addItem(QString::number(size));
-  }
+  cboSize_->setMaxVisibleItems(16);
   bar->addWidget(cboFont_);
   bar->addWidget(cboSize_);
   cmdTextColour_ = new QToolButton();
@@ -137,10 +142,7 @@ QWidget* TfrmPropertiesCls::BuildFormatToolbar() {
       U("Set the format of this button to be the default for new buttons"));
   bar->addWidget(HelpTopicsButton());
 
-  connect(cboFont_, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
-    if (syncing_) return;
-    ApplyCharFormat([&](QTextCharFormat& format) { format.setFontFamilies({font.family()}); });
-  });
+  connect(cboFont_, &QComboBox::activated, this, &TfrmPropertiesCls::OnFontChosen);
   connect(cboSize_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
     bool ok = false;
     const double size = text.toDouble(&ok);
