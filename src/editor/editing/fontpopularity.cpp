@@ -163,7 +163,7 @@ QStringList FontComboItems(const FontPopularity& table, const QStringList& insta
 void FillFontList(QComboBox& fonts) {
   const QStringList items = FontComboItems(FontPopularity::Builtin(), QFontDatabase::families());
   fonts.addItems(items);
-  const int separator = items.indexOf(FontSeparator());
+  const int separator = static_cast<int>(items.indexOf(FontSeparator()));
   if (separator >= 0) fonts.setItemData(separator, true, kFontSeparatorRole);
 }
 

@@ -144,7 +144,7 @@ class TfrmPropertiesCls : public QDialog {
   QSlider* HeightSlider() const { return sldHeight_; }
   QSlider* TextWidthSlider() const { return sldTextWidth_; }
   QSlider* TextHeightSlider() const { return sldTextHeight_; }
-  QFrame* CaptionOutline() const { return captionOutline_; }
+  QWidget* CaptionOutline() const { return captionOutline_; }
   QLabel* StateBox(int state) const { return picState_[static_cast<std::size_t>(state)]; }
   QLabel* ReadingLabel() const { return lblReading_; }
   QStackedWidget* ToolbarStack() const { return toolbars_; }
@@ -282,7 +282,7 @@ class TfrmPropertiesCls : public QDialog {
   QLabel* lblSize_ = nullptr;
   QLabel* lblTextSize_ = nullptr;
   QWidget* captionPanel_ = nullptr;
-  QFrame* captionOutline_ = nullptr;
+  QWidget* captionOutline_ = nullptr;
   QWidget* descriptionHolder_ = nullptr;
   QTextEdit* rtfShared_ = nullptr;
   QComboBox* cboFont_ = nullptr;

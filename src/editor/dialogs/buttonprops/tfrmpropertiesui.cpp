@@ -6,6 +6,28 @@ namespace corvale::editor {
 
 using namespace buttonprops;
 
+namespace {
+
+// The dashed rectangle around the rich caption, one pixel outside the editor on every side:
+// drawn in the window's text colour so that it shows on the panel whatever the backdrop.
+class DashedOutline final : public QWidget {
+ public:
+  explicit DashedOutline(QWidget* parent) : QWidget(parent) {
+    setObjectName("CaptionOutline");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    // One pixel of the window wide, two of the screen at ratio 2.
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DashLine));
+    painter.drawRect(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
+  }
+};
+
+}  // namespace
+
 // ---- building the window ----
 
 QToolButton* TfrmPropertiesCls::HelpTopicsButton() {
@@ -296,8 +318,7 @@ QWidget* TfrmPropertiesCls::BuildTextPanel() {
                         {},
                         [this](int target, QColor colour) { ReceiveColour(target, colour); }});
   });
-  captionOutline_ = new QFrame(captionPanel_);
-  captionOutline_->setStyleSheet("border: 1px dashed palette(mid);");
+  captionOutline_ = new DashedOutline(captionPanel_);
   rtfShared_ = new QTextEdit(captionPanel_);
   rtfShared_->setObjectName("rtfShared");
   rtfShared_->setAcceptRichText(true);
