@@ -84,11 +84,7 @@ ButtonPropsSession::~ButtonPropsSession() { delete dialog_.data(); }
 
 TfrmPropertiesCls& ButtonPropsSession::Dialog(QWidget* parent) {
   if (dialog_ && dialog_->parentWidget() != parent) delete dialog_.data();
-  if (!dialog_) {
-    dialog_ = new TfrmPropertiesCls(parent);
-    // The window itself too, so that the first showing costs no more than the later ones.
-    dialog_->winId();
-  }
+  if (!dialog_) dialog_ = new TfrmPropertiesCls(parent);
   return *dialog_;
 }
 
