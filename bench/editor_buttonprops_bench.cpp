@@ -1,11 +1,14 @@
 // "Button Properties" on a graphical button of 4 x 101 frames of 200 x 80: opening the dialog
-// until it is usable (loaded, state boxes drawn) against deep-copying that record alone, and OK
-// with the record handed back into the document against the copy back alone.
+// until it is usable (loaded, state boxes drawn), the editor's kept dialog and a first opening
+// that builds it, against deep-copying that record alone, and OK with the record handed back
+// into the document against the copy back alone.
 // Run: build/bin/corvale_editor_buttonprops_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <memory>
 
+#include "editor/dialogs/buttonprops/runbuttonprops.h"
 #include "editor/dialogs/buttonprops/tfrmpropertiescls.h"
 #include "support/menu_fixtures.h"
 
@@ -36,26 +39,53 @@ ButtonDialogSetup Setup(const core::TZVMenu& menu) {
   return setup;
 }
 
-// Constructing, showing and loading: what the author waits for before the dialog answers.
-std::unique_ptr<TfrmPropertiesCls> OpenLoaded(const core::TZVMenu& menu) {
-  auto dialog = std::make_unique<TfrmPropertiesCls>(menu.Object(1), Setup(menu));
-  dialog->show();
-  dialog->Form_Load();
+// Showing and loading: what the author waits for before the dialog answers.
+void OpenLoaded(TfrmPropertiesCls& dialog, const core::TZVMenu& menu) {
+  dialog.Begin(menu.Object(1), Setup(menu));
+  dialog.show();
+  dialog.Form_Load();
   QApplication::processEvents();
-  return dialog;
 }
 
+// Closed as Cancel closes it, with the record given up as the editor gives it up.
+void Close(TfrmPropertiesCls& dialog) {
+  dialog.reject();
+  benchmark::DoNotOptimize(dialog.TakeRecord());
+  QApplication::processEvents();
+}
+
+// Every opening once the editor has built the dialog (it does so while it waits for input
+// after a menu's page appears): the kept dialog begun on the button.
 void BM_OpenUntilUsable(benchmark::State& state) {
   const core::TZVMenu menu = AnimatedMenu();
+  ButtonPropsSession session;
+  session.Prepare(nullptr);
   for (auto _ : state) {
-    auto dialog = OpenLoaded(menu);
-    benchmark::DoNotOptimize(dialog->WorkingFrames());
+    TfrmPropertiesCls& dialog = session.Dialog(nullptr);
+    OpenLoaded(dialog, menu);
+    benchmark::DoNotOptimize(dialog.WorkingFrames());
     state.PauseTiming();
-    dialog.reset();
+    Close(dialog);
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_OpenUntilUsable)->Unit(benchmark::kMillisecond);
+
+// An opening that comes before the editor built the dialog: the window built, then loaded.
+void BM_FirstOpening(benchmark::State& state) {
+  const core::TZVMenu menu = AnimatedMenu();
+  for (auto _ : state) {
+    auto session = std::make_unique<ButtonPropsSession>();
+    TfrmPropertiesCls& dialog = session->Dialog(nullptr);
+    OpenLoaded(dialog, menu);
+    benchmark::DoNotOptimize(dialog.WorkingFrames());
+    state.PauseTiming();
+    Close(dialog);
+    session.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstOpening)->Unit(benchmark::kMillisecond);
 
 void BM_DeepCopyOfTheRecord(benchmark::State& state) {
   const core::TZVMenu menu = AnimatedMenu();
@@ -72,16 +102,15 @@ BENCHMARK(BM_DeepCopyOfTheRecord)->Unit(benchmark::kMillisecond);
 // OK: the checks, the stores and the record copied over the document's object.
 void BM_OkIntoTheDocument(benchmark::State& state) {
   core::TZVMenu menu = AnimatedMenu();
+  ButtonPropsSession session;
   for (auto _ : state) {
     state.PauseTiming();
-    auto dialog = OpenLoaded(menu);
+    TfrmPropertiesCls& dialog = session.Dialog(nullptr);
+    OpenLoaded(dialog, menu);
     state.ResumeTiming();
-    dialog->cmdOK_Click();
-    menu.Object(1) = dialog->TakeRecord();
+    dialog.cmdOK_Click();
+    menu.Object(1) = dialog.TakeRecord();
     benchmark::DoNotOptimize(menu.Object(1));
-    state.PauseTiming();
-    dialog.reset();
-    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_OkIntoTheDocument)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "core/graphics/shaperender.h"
 #include "editor/dialogs/objectprops/tform2.h"
@@ -23,11 +24,17 @@ QString BoundsText(int left, int top, int width, int height) {
 
 }  // namespace
 
+namespace {
+// How long after a page appears the button dialog is built ahead of its first opening.
+constexpr int kPrepareButtonDialogMs = 1500;
+}  // namespace
+
 CanvasEditor::CanvasEditor(EditingHooks hooks, MenuEdit& edit, QObject* parent)
     : QObject(parent),
       hooks_(std::move(hooks)),
       edit_(edit),
-      objectSession_(std::make_unique<ObjectPropsSession>()) {
+      objectSession_(std::make_unique<ObjectPropsSession>()),
+      buttonSession_(std::make_unique<ButtonPropsSession>()) {
   settings_ = [] { return EditingSettings{}; };
 }
 
@@ -57,6 +64,15 @@ void CanvasEditor::AttachCanvas(MenuCanvas& canvas) {
   canvas.SetMouseHandler([this, page = &canvas](const CanvasItem& item, QEvent* event) {
     return CanvasEvent(*page, item, event);
   });
+  // With a menu open the author will soon want a button's properties: the dialog is built
+  // while the editor waits for input rather than when it is asked for.
+  if (!buttonSession_->Prepared()) {
+    QTimer::singleShot(kPrepareButtonDialogMs, this, &CanvasEditor::PrepareButtonDialog);
+  }
+}
+
+void CanvasEditor::PrepareButtonDialog() {
+  if (hooks_.window) buttonSession_->Prepare(hooks_.window());
 }
 
 void CanvasEditor::DetachCanvas(MenuCanvas& canvas) {

@@ -14,6 +14,7 @@
 #include "core/foundation/prompter.h"
 #include "core/graphics/scaling.h"
 #include "editor/canvas/menucanvas.h"
+#include "editor/dialogs/buttonprops/runbuttonprops.h"
 #include "editor/document/documentslot.h"
 #include "editor/document/menuedit.h"
 #include "editor/document/objectedits.h"
@@ -82,6 +83,9 @@ struct EditingHooks {
   std::function<EditorSettings*()> settings;
   // The formatting tool bar shows the format of the text being formatted.
   std::function<void(const ShownTextFormat& format)> showTextFormat;
+  // The status bar's version display again, and the hover object forgotten (after the button
+  // properties dialog's OK).
+  std::function<void()> resetStatusBar;
 };
 
 // Tool-bar target codes of the colour drop-downs.
@@ -160,6 +164,11 @@ class CanvasEditor : public QObject {
   void SwitchTabOrder(bool on);
   void TabOrderMarkerClick(int marker);
   int TabOrderSlot() const { return tabOrderSlot_; }
+  // What Insert Button gives the next button: its kind (the last button kind) and a text
+  // button's caption and size.
+  const NewButtonDefaults& DefaultsForNewButtons() const { return newButtonDefaults_; }
+  // The button properties dialog, built ahead of its first opening.
+  void PrepareButtonDialog();
   void AutoSeek();
 
   // Timer1: clock labels, the outline's blink, buttons showing another frame.
@@ -230,7 +239,7 @@ class CanvasEditor : public QObject {
   void InsertPlaced(core::ObjectKind kind);
   // The new object's properties dialog; false when it was cancelled and the object was taken
   // out again.
-  PropertiesContext DialogContext(const DocumentSlot& slot) const;
+  PropertiesContext DialogContext(const DocumentSlot& slot);
   bool ConfirmNewObject(int object, bool buttonDialog);
   void RemoveNewObject(int object);
   void Reorder(std::optional<int> (*command)(core::TZVMenu&, int));
@@ -267,7 +276,9 @@ class CanvasEditor : public QObject {
   bool applyingRect_ = false;  // nested ApplyEditRectangle calls are ignored
   bool handlesShown_ = false;
   int cascadeOffset_ = 0;
-  int lastButtonKind_ = 0;
+  NewButtonDefaults newButtonDefaults_;
+  // The button properties dialog, kept between openings.
+  std::unique_ptr<ButtonPropsSession> buttonSession_;
   int shapeCountdown_ = -1;
   int tabOrderSlot_ = -1;
   int tabClicks_ = 0;

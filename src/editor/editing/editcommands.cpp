@@ -38,7 +38,16 @@ void CanvasEditor::InsertButton() {
   const core::Point area = canvas->BackgroundSize();
   cascadeOffset_ = NextCascadeOffset(cascadeOffset_, area.left, area.top);
   const int n = slot->menu.objectCount + 1;
-  core::TZVButton object = NewObject(static_cast<ObjectKind>(lastButtonKind_), n, cascadeOffset_);
+  core::TZVButton object =
+      NewObject(static_cast<ObjectKind>(newButtonDefaults_.kind), n, cascadeOffset_);
+  if (object.Is(ObjectKind::TextButton)) {
+    // A text button starts as "Set as Default" left it.
+    if (!newButtonDefaults_.caption.empty()) object.caption = newButtonDefaults_.caption;
+    if (newButtonDefaults_.width > 0 && newButtonDefaults_.height > 0) {
+      object.width = newButtonDefaults_.width;
+      object.height = newButtonDefaults_.height;
+    }
+  }
   edit_.Step(*slot, [&](core::TZVMenu& menu) { AppendObject(menu, std::move(object)); },
              {MenuChange::Scope::Objects, n});
   if (slot->menu.Object(n).Is(ObjectKind::TextButton)) {
@@ -48,7 +57,7 @@ void CanvasEditor::InsertButton() {
   SelectObject(n);
   if (!ConfirmNewObject(n, true)) return;
   SelectObject(n);
-  lastButtonKind_ = slot->menu.Object(n).kind;
+  newButtonDefaults_.kind = slot->menu.Object(n).kind;
   // The insertion's own level: the menu as it was before the new object.
   core::TZVButton added = std::move(slot->menu.Object(n));
   slot->menu.SetObjectCount(n - 1);
@@ -97,7 +106,7 @@ void CanvasEditor::InsertPlaced(ObjectKind kind) {
   SelectObject(n);
 }
 
-PropertiesContext CanvasEditor::DialogContext(const DocumentSlot& slot) const {
+PropertiesContext CanvasEditor::DialogContext(const DocumentSlot& slot) {
   PropertiesContext context;
   context.parent = hooks_.window ? hooks_.window() : nullptr;
   context.menu = &slot.menu;
@@ -108,6 +117,9 @@ PropertiesContext CanvasEditor::DialogContext(const DocumentSlot& slot) const {
   context.tell = [this](const std::string& text) { Inform(hooks_, text); };
   context.showTip = hooks_.showTip;
   context.ask = hooks_.ask;
+  context.buttonSession = buttonSession_.get();
+  context.newButtonDefaults = &newButtonDefaults_;
+  context.resetStatusBar = hooks_.resetStatusBar;
   return context;
 }
 

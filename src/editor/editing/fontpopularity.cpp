@@ -1,11 +1,14 @@
 #include "editor/editing/fontpopularity.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainter>
 #include <algorithm>
 
+#include "editor/dialogs/buttonprops/tfrmpropertiescls.h"
 #include "richtext/fonts.h"
 
 namespace corvale::editor {
@@ -155,6 +158,17 @@ QStringList FontComboItems(const FontPopularity& table, const QStringList& insta
   items << FontSeparator();
   for (const QString& family : installed) items << family;
   return items;
+}
+
+void FillFontList(QComboBox& fonts) {
+  const QStringList items = FontComboItems(FontPopularity::Builtin(), QFontDatabase::families());
+  fonts.addItems(items);
+  const int separator = static_cast<int>(items.indexOf(FontSeparator()));
+  if (separator >= 0) fonts.setItemData(separator, true, kFontSeparatorRole);
+}
+
+void FillSizeList(QComboBox& sizes) {
+  for (int size = 4; size <= 72; ++size) sizes.addItem(QString::number(size));
 }
 
 }  // namespace corvale::editor

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+
+class QComboBox;
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -54,5 +56,10 @@ QImage LowAvailabilityPicture();
 inline constexpr int kPopularFontItems = 13;
 QString FontSeparator();
 QStringList FontComboItems(const FontPopularity& table, const QStringList& installed);
+
+// The formatting lists as the main window's tool bar shows them, for every list that copies
+// them: the fonts (the separator line marked under kFontSeparatorRole) and the sizes 4 to 72.
+void FillFontList(QComboBox& fonts);
+void FillSizeList(QComboBox& sizes);
 
 }  // namespace corvale::editor

@@ -3,6 +3,7 @@
 #include "editor/dialogs/buttonprops/runbuttonprops.h"
 #include "editor/dialogs/objectprops/objectprops.h"
 #include "editor/document/settings.h"
+#include "editor/editing/fontpopularity.h"
 
 namespace corvale::editor {
 
@@ -37,12 +38,22 @@ std::optional<core::TZVButton> RunButtonProperties(const PropertiesContext& cont
     setup.showToolTips = context.settings->showToolTips;
     setup.lastImageFolder = context.settings->lastImageFolder;
   }
-  std::optional<ButtonPropertiesOutcome> outcome =
-      RunButtonPropertiesDialog(object, setup, context.parent);
+  if (context.newButtonDefaults != nullptr) setup.newButtonDefaults = *context.newButtonDefaults;
+  setup.resetStatusBar = context.resetStatusBar;
+  // The caption's lists hold what the main window's formatting lists hold.
+  setup.fillFontLists = [](QComboBox& fonts, QComboBox& sizes) {
+    FillFontList(fonts);
+    FillSizeList(sizes);
+  };
+  ButtonPropertiesOutcome outcome =
+      RunButtonPropertiesDialog(object, setup, context.parent, context.buttonSession);
   if (context.settings != nullptr) context.settings->lastImageFolder = setup.lastImageFolder;
-  if (!outcome) return std::nullopt;
-  if (outcome->makeDefaultButton && context.makeDefaultButton) context.makeDefaultButton();
-  return std::move(outcome->record);
+  if (outcome.defaults && context.newButtonDefaults != nullptr) {
+    *context.newButtonDefaults = *outcome.defaults;
+  }
+  if (outcome.cancelled) return std::nullopt;
+  if (outcome.makeDefaultButton && context.makeDefaultButton) context.makeDefaultButton();
+  return std::move(outcome.record);
 }
 
 std::optional<core::TZVButton> RunObjectProperties(const PropertiesContext& context,

@@ -8,6 +8,7 @@
 #include "core/formats/menu.h"
 #include "core/foundation/prompter.h"
 
+class QComboBox;
 class QWidget;
 
 // The properties dialogs as the editing commands call them: the object as it stands goes in,
@@ -17,6 +18,8 @@ namespace corvale::editor {
 struct ColourValues;
 struct EditorSettings;
 struct ObjectPropsSession;
+struct NewButtonDefaults;
+class ButtonPropsSession;
 
 // How a dialog tells the author something (an information box).
 using Tell = std::function<void(const std::string& text)>;
@@ -40,6 +43,13 @@ struct PropertiesContext {
   int objectIndex = 0;  // the object's number in the menu
   // Called on OK when the author made the object the menu's default button.
   std::function<void()> makeDefaultButton;
+  // The button dialog kept between openings; unset: a new one each time.
+  ButtonPropsSession* buttonSession = nullptr;
+  // The defaults for new buttons: what the button dialog starts from, and where it leaves
+  // what the author changed ("Set as Default", and a graphical or Windows button's OK).
+  NewButtonDefaults* newButtonDefaults = nullptr;
+  // The main window's status bar back to its version display, on the button dialog's OK.
+  std::function<void()> resetStatusBar;
 };
 
 // Buttons (graphical, Windows, text); inserting: the object was just added, Cancel removes it.

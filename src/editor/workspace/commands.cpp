@@ -303,7 +303,7 @@ void TMDIForm1Cls::BuildFormattingToolbar() {
   auto* fonts = new QComboBox(ToolBar2);
   fonts->setObjectName("cmbTB000");
   fonts->setToolTip("Font");
-  fonts->addItems(FontItems());
+  FillFontList(*fonts);
   fonts->setMaxVisibleItems(24);
   fonts->setCurrentIndex(0);
   fonts->setMinimumContentsLength(16);
@@ -311,7 +311,7 @@ void TMDIForm1Cls::BuildFormattingToolbar() {
   auto* sizes = new QComboBox(ToolBar2);
   sizes->setObjectName("cmbTB001");
   sizes->setToolTip("Font Size");
-  for (int size = 4; size <= 72; ++size) sizes->addItem(QString::number(size));
+  FillSizeList(*sizes);
   sizes->setMaxVisibleItems(16);
   sizes->setCurrentIndex(10);
   ToolBar2->addWidget(sizes);

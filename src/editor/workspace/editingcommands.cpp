@@ -47,6 +47,11 @@ void TMDIForm1Cls::BuildEditing() {
   hooks.colours = [this] { return &state_->colours; };
   hooks.settings = [this] { return &state_->settings; };
   hooks.showTextFormat = [this](const ShownTextFormat& shown) { ShowTextFormat(shown); };
+  hooks.resetStatusBar = [this] {
+    state_->shownHoverObject = -1;
+    if (MenuCanvas* canvas = CanvasOf(state_->currentSlot)) canvas->ForgetHoverObject();
+    SetStatusPanels(" Version: ", QString::fromStdString(env_.version));
+  };
   canvasEditor_ = new CanvasEditor(std::move(hooks), state_->edit, this);
   canvasEditor_->SetSettings([this] {
     return EditingSettings{state_->settings.snapToGrid, GridStep(state_->settings.gridSize),

@@ -49,10 +49,6 @@ QImage ColourIndicatorPicture(const QImage& icon, const QColor& colour) {
 QComboBox* TMDIForm1Cls::FontCombo() const { return findChild<QComboBox*>("cmbTB000"); }
 QComboBox* TMDIForm1Cls::SizeCombo() const { return findChild<QComboBox*>("cmbTB001"); }
 
-QStringList TMDIForm1Cls::FontItems() {
-  return FontComboItems(FontPopularity::Builtin(), QFontDatabase::families());
-}
-
 bool TMDIForm1Cls::CommitsPendingEdit(const QString& name) {
   // The formatting commands work on the text being edited, and Delete deletes in it.
   static const QStringList kKeep = {"Bold1",        "Italic1",      "Underline1",   "LeftAlign1",

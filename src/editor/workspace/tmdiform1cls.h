@@ -133,7 +133,6 @@ class TMDIForm1Cls : public QMainWindow {
   void BuildStandardToolbar();
   void BuildFormattingToolbar();
   void WireFormatCommands();
-  static QStringList FontItems();
   QComboBox* FontCombo() const;
   QComboBox* SizeCombo() const;
   QWidget* FormattingButton(const char* name) const;

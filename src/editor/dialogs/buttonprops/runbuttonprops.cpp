@@ -80,22 +80,45 @@ void UseDesktopServices(ButtonDialogSetup& setup) {
   }
 }
 
-std::optional<ButtonPropertiesOutcome> RunButtonPropertiesDialog(const core::TZVButton& object,
-                                                                 ButtonDialogSetup& setup,
-                                                                 QWidget* parent) {
+ButtonPropsSession::~ButtonPropsSession() { delete dialog_.data(); }
+
+TfrmPropertiesCls& ButtonPropsSession::Dialog(QWidget* parent) {
+  if (dialog_ && dialog_->parentWidget() != parent) delete dialog_.data();
+  if (!dialog_) dialog_ = new TfrmPropertiesCls(parent);
+  return *dialog_;
+}
+
+ButtonPropertiesOutcome RunButtonPropertiesDialog(const core::TZVButton& object,
+                                                  ButtonDialogSetup& setup, QWidget* parent,
+                                                  ButtonPropsSession* session) {
   std::unique_ptr<EditorPrompter> prompter;
   if (setup.prompter == nullptr) {
     prompter = std::make_unique<EditorPrompter>(parent);
     setup.prompter = prompter.get();
   }
   UseDesktopServices(setup);
-  TfrmPropertiesCls dialog(object, setup, parent);
-  dialog.exec();
-  setup.lastImageFolder = dialog.LastImageFolder();
+  std::unique_ptr<TfrmPropertiesCls> own;
+  TfrmPropertiesCls* dialog = nullptr;
+  if (session != nullptr) {
+    dialog = &session->Dialog(parent);
+    dialog->Begin(object, setup);
+  } else {
+    own = std::make_unique<TfrmPropertiesCls>(object, setup, parent);
+    dialog = own.get();
+  }
+  dialog->exec();
+  setup.lastImageFolder = dialog->LastImageFolder();
   if (prompter) setup.prompter = nullptr;
-  if (dialog.Cancelled()) return std::nullopt;
-  return ButtonPropertiesOutcome{dialog.TakeRecord(), dialog.MakeDefaultButton(),
-                                 dialog.Defaults()};
+  ButtonPropertiesOutcome outcome;
+  outcome.cancelled = dialog->Cancelled();
+  outcome.defaults = dialog->Defaults();
+  // The working record goes to the caller, or away: a kept dialog holds no pictures.
+  core::TZVButton record = dialog->TakeRecord();
+  if (!outcome.cancelled) {
+    outcome.record = std::move(record);
+    outcome.makeDefaultButton = dialog->MakeDefaultButton();
+  }
+  return outcome;
 }
 
 }  // namespace corvale::editor

@@ -1,14 +1,27 @@
 #include "editor/dialogs/buttonprops/tfrmpropertiescls.h"
 
+#include <QFontDatabase>
+#include <QTextDocument>
+#include <memory>
+
 #include "editor/dialogs/buttonprops/propertiesshared.h"
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
 
 namespace corvale::editor {
 
 using namespace buttonprops;
 
+TfrmPropertiesCls::TfrmPropertiesCls(QWidget* parent) : QDialog(parent) { Build(); }
+
 TfrmPropertiesCls::TfrmPropertiesCls(const core::TZVButton& object, ButtonDialogSetup setup,
                                      QWidget* parent)
-    : QDialog(parent), source_(object), setup_(std::move(setup)) {
+    : QDialog(parent) {
+  Build();
+  Begin(object, std::move(setup));
+}
+
+void TfrmPropertiesCls::Build() {
   setObjectName("TfrmPropertiesCls");
   setWindowTitle(U("Button Properties"));
   auto* layout = new QVBoxLayout(this);
@@ -56,16 +69,15 @@ TfrmPropertiesCls::TfrmPropertiesCls(const core::TZVButton& object, ButtonDialog
   connect(cmdOK_, &QPushButton::clicked, this, &TfrmPropertiesCls::cmdOK_Click);
   connect(cmdCancel_, &QPushButton::clicked, this, &TfrmPropertiesCls::cmdCancel_Click);
 
-  if (!setup_.showToolTips) {
-    for (QWidget* child : findChildren<QWidget*>()) child->setToolTip({});
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if (!child->toolTip().isEmpty()) builtToolTips_.emplace_back(child, child->toolTip());
   }
-  currentState_ = static_cast<int>(ImageState::Active);
+  builtEditorPalette_ = rtfShared_->palette();
   // Loading runs once the dialog is on screen, with "Reading Properties..." showing.
   loadTimer_ = new QTimer(this);
   loadTimer_->setSingleShot(true);
   loadTimer_->setInterval(10);
   connect(loadTimer_, &QTimer::timeout, this, &TfrmPropertiesCls::Form_Load);
-  loadTimer_->start();
   tipTimer_ = new QTimer(this);
   tipTimer_->setInterval(100);
   connect(tipTimer_, &QTimer::timeout, this, [this] {
@@ -73,7 +85,92 @@ TfrmPropertiesCls::TfrmPropertiesCls(const core::TZVButton& object, ButtonDialog
     tipTimer_->stop();
     ShowTipOnce(kTipOpening);
   });
+}
+
+void TfrmPropertiesCls::Begin(const core::TZVButton& object, ButtonDialogSetup setup) {
+  source_ = &object;
+  setup_ = std::move(setup);
+  FillFontLists();
+  defaults_.reset();
+  loaded_ = false;
+  cancelled_ = true;
+  lastImageName_.clear();
+  savedMinimize_ = false;
+  savedRestore_ = false;
+  manualPreviewBackground_ = false;
+  ResetControls();
+  for (const auto& [widget, tip] : builtToolTips_) {
+    widget->setToolTip(setup_.showToolTips ? tip : QString());
+  }
+  currentState_ = static_cast<int>(ImageState::Active);
+  lblReading_->show();
+  // Sized and placed as a new window is: its first size, centred again on showing.
+  if (firstSize_.isValid()) resize(firstSize_);
+  setAttribute(Qt::WA_Moved, false);
+  loadTimer_->start();
   tipTimer_->start();
+}
+
+void TfrmPropertiesCls::ResetControls() {
+  // No handler runs: each control simply shows what it showed when it was built.
+  std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+  for (QObject* control : std::initializer_list<QObject*>{
+           tabs_, chkMinimize_, chkRestore_, chkExit_, chkMaximize_, chkViewer_, chkOrAbove_,
+           cboAnimation_, cboShortcut_, cboTextShortcut_, cboFont_, cboSize_, txtCaption_,
+           sldWidth_, sldHeight_, sldTextWidth_, sldTextHeight_, rtfShared_}) {
+    blockers.push_back(std::make_unique<QSignalBlocker>(control));
+  }
+  syncing_ = true;
+  tabs_->setCurrentIndex(kTabAppearance);
+  toolbars_->setCurrentIndex(kImageBar);
+  appearancePanels_->setCurrentIndex(kGraphical);
+  for (QCheckBox* check :
+       {chkMinimize_, chkRestore_, chkExit_, chkMaximize_, chkViewer_, chkOrAbove_}) {
+    check->setChecked(false);
+    check->setEnabled(true);
+  }
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{txtViewerName_, txtViewerVersion_, cmdRetrieve_}) {
+    control->setEnabled(true);
+  }
+  for (QLineEdit* edit :
+       {txtCommand_, txtArguments_, txtCaption_, txtViewerName_, txtViewerVersion_, txtLeft_,
+        txtTop_, txtWidth_, txtHeight_, txtTabIndex_, txtStateName_, txtFrame_}) {
+    edit->clear();
+  }
+  cmdSample_->setText({});
+  for (QComboBox* list : {cboAnimation_, cboShortcut_, cboTextShortcut_, cboFont_, cboSize_}) {
+    list->setCurrentIndex(0);
+  }
+  for (QAction* action : {actBold_, actItalic_, actUnderline_}) action->setChecked(false);
+  for (QAction* action : actAlign_) {
+    action->setChecked(false);
+    action->setEnabled(true);
+  }
+  cmdTextColour_->setEnabled(true);
+  SetTextColourSwatch(Qt::black);
+  rtfShared_->clear();
+  rtfShared_->setPalette(builtEditorPalette_);
+  editorModeSet_ = false;
+  accessoryMode_ = false;
+  syncing_ = false;
+  // Focus goes where a new window puts it.
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+}
+
+void TfrmPropertiesCls::FillFontLists() {
+  if (fontListsFilled_) return;
+  fontListsFilled_ = true;
+  const QSignalBlocker blockFonts(cboFont_);
+  const QSignalBlocker blockSizes(cboSize_);
+  cboFont_->clear();
+  cboSize_->clear();
+  if (setup_.fillFontLists) {
+    setup_.fillFontLists(*cboFont_, *cboSize_);
+  } else {
+    cboFont_->addItems(QFontDatabase::families());
+    for (int size = 4; size <= 72; ++size) cboSize_->addItem(QString::number(size));
+  }
 }
 
 TfrmPropertiesCls::~TfrmPropertiesCls() = default;
@@ -83,10 +180,11 @@ TfrmPropertiesCls::~TfrmPropertiesCls() = default;
 void TfrmPropertiesCls::Form_Load() {
   // Loading runs once, from the timer or from whoever cannot wait for it.
   loadTimer_->stop();
-  if (loaded_) return;
+  if (loaded_ || source_ == nullptr) return;
   currentFrame_.fill(0);
   currentState_ = static_cast<int>(ImageState::Up);
-  record_ = source_;
+  record_.frames.Clear();
+  record_ = *source_;
   DrawStateBoxes();
   SelectState(static_cast<int>(ImageState::Up));
 
@@ -116,15 +214,15 @@ void TfrmPropertiesCls::Form_Load() {
   if (record_.caption.empty()) {
     record_.caption = "Button " + std::to_string(menu != nullptr ? menu->objectCount : 0);
   }
-  QTextEdit hidden;
+  QTextDocument hidden;
   if (record_.Is(core::ObjectKind::TextButton)) {
     captionRtf_ = record_.caption;
-    richtext::SetRichText(hidden, captionRtf_);
+    richtext::ReadRtf(captionRtf_, hidden);
     txtCaption_->setText(hidden.toPlainText());
   } else {
     txtCaption_->setText(Q(record_.caption));
     hidden.setPlainText(Q(record_.caption));
-    captionRtf_ = richtext::GetRichText(hidden);
+    captionRtf_ = richtext::WriteRtf(hidden);
   }
   accessoryRtf_ = record_.accessoryText;
   SetEditorMode(true);
@@ -144,8 +242,24 @@ void TfrmPropertiesCls::Form_Load() {
 
   const int kind = record_.kind >= kGraphical && record_.kind <= kText ? record_.kind : kGraphical;
   SetKind(kind);
+  // The caption's format on the tool bar, and nothing for Undo to take back.
+  OnSelectionFormat();
+  rtfShared_->document()->clearUndoRedoStacks();
   loaded_ = true;
   lblReading_->hide();
+  // A tool bar that went away with the kind may have taken the focus with it: the first
+  // control that takes it gets it, whenever the window was activated.
+  const QWidget* focused = focusWidget();
+  if (focused == nullptr || !focused->isVisibleTo(this) || !focused->isEnabled() ||
+      (focused->focusPolicy() & Qt::TabFocus) == 0) {
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+      if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisibleTo(this) && w->isEnabled() &&
+          w->focusProxy() == nullptr) {
+        w->setFocus(Qt::TabFocusReason);
+        break;
+      }
+    }
+  }
 }
 
 // ---- kinds, tabs, toolbars ----
@@ -246,8 +360,13 @@ void TfrmPropertiesCls::ApplyCharFormat(const std::function<void(QTextCharFormat
 void TfrmPropertiesCls::OnSelectionFormat() {
   const QTextCharFormat format = rtfShared_->currentCharFormat();
   syncing_ = true;
+  // The entry with exactly that name; the list stays as it is for a font it does not hold.
   const QStringList families = format.fontFamilies().toStringList();
-  if (!families.isEmpty()) cboFont_->setCurrentFont(QFont(families.front()));
+  const int listed =
+      families.isEmpty() ? -1 : cboFont_->findText(families.front(), Qt::MatchExactly);
+  if (listed >= 0 && !cboFont_->itemData(listed, kFontSeparatorRole).toBool()) {
+    cboFont_->setCurrentIndex(listed);
+  }
   if (format.fontPointSize() > 0) cboSize_->setCurrentText(QString::number(format.fontPointSize()));
   actBold_->setChecked(format.fontWeight() >= QFont::Bold);
   actItalic_->setChecked(format.fontItalic());
@@ -258,6 +377,18 @@ void TfrmPropertiesCls::OnSelectionFormat() {
   actAlign_[2]->setChecked(alignment & Qt::AlignRight);
   SetTextColourSwatch(format.foreground().color());
   syncing_ = false;
+}
+
+void TfrmPropertiesCls::OnFontChosen(int index) {
+  if (syncing_ || index < 0) return;
+  // The line between the popular fonts and the rest stands for the first entry.
+  if (cboFont_->itemData(index, kFontSeparatorRole).toBool()) {
+    cboFont_->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+  }
+  const QString family = cboFont_->currentText();
+  if (family.isEmpty()) return;
+  ApplyCharFormat([&](QTextCharFormat& format) { format.setFontFamilies({family}); });
 }
 
 void TfrmPropertiesCls::SetTextColourSwatch(const QColor& colour) {
@@ -382,10 +513,11 @@ void TfrmPropertiesCls::Retrieve_Click() {
 }
 
 int TfrmPropertiesCls::PositionFallback(QLineEdit* edit) const {
-  if (edit == txtLeft_) return source_.left;
-  if (edit == txtTop_) return source_.top;
-  if (edit == txtWidth_) return source_.width;
-  return source_.height;
+  if (source_ == nullptr) return 0;
+  if (edit == txtLeft_) return source_->left;
+  if (edit == txtTop_) return source_->top;
+  if (edit == txtWidth_) return source_->width;
+  return source_->height;
 }
 
 void TfrmPropertiesCls::CheckPositionEdit(QLineEdit* edit) {
@@ -497,7 +629,7 @@ void TfrmPropertiesCls::cmdOK_Click() {
   const std::optional<int> height = PositionValue(txtHeight_->text().toStdString());
   // 5. The defaults for new buttons follow a graphical or Windows button.
   if (kind_ != kText) {
-    NewButtonDefaults defaults = defaults_.value_or(NewButtonDefaults{});
+    NewButtonDefaults defaults = defaults_.value_or(setup_.newButtonDefaults);
     defaults.kind = kGraphical;
     defaults_ = defaults;
   }
@@ -520,18 +652,27 @@ void TfrmPropertiesCls::cmdOK_Click() {
   record_.viewerVersion = *viewerVersion;
   record_.viewerOrAbove = chkOrAbove_->isChecked() ? 1 : 0;
   // 9. Position and size from the Position tab.
-  record_.left = left.value_or(source_.left);
-  record_.top = top.value_or(source_.top);
+  record_.left = left.value_or(source_->left);
+  record_.top = top.value_or(source_->top);
   record_.width = width.value_or(record_.width);
   record_.height = height.value_or(record_.height);
+  // 10. The status bar shows the version again.
+  if (setup_.resetStatusBar) setup_.resetStatusBar();
   cancelled_ = false;
   accept();
 }
 
 void TfrmPropertiesCls::cmdCancel_Click() { reject(); }
 
+void TfrmPropertiesCls::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!firstSize_.isValid()) firstSize_ = size();
+}
+
 void TfrmPropertiesCls::done(int result) {
   if (result != QDialog::Accepted) cancelled_ = true;
+  loadTimer_->stop();
+  tipTimer_->stop();
   QDialog::done(result);
 }
 

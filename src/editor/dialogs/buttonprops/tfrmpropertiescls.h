@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QPalette>
 #include <array>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/formats/menu.h"
 #include "core/foundation/prompter.h"
@@ -24,7 +27,6 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QAction;
-class QFontComboBox;
 class QTextCharFormat;
 
 // "Button Properties": one graphical, Windows or text button of the open menu, edited in a
@@ -32,6 +34,20 @@ class QTextCharFormat;
 namespace corvale::editor {
 
 struct ColourValues;
+
+// The font list's item data under this role is true for the line between the popular fonts
+// and the others.
+inline constexpr int kFontSeparatorRole = Qt::UserRole + 1;
+
+// The defaults for new buttons: the kind Insert Button gives the next button, and a text
+// button's caption (RTF) and size from "Set as Default" (empty and 0: the usual ones).
+struct NewButtonDefaults {
+  std::int32_t kind = 0;
+  std::string caption;
+  int width = 0;
+  int height = 0;
+  bool operator==(const NewButtonDefaults&) const = default;
+};
 
 // What the dialog reads around the button and the ways it reaches the desktop; tests replace
 // the choosers and the help opener.
@@ -56,24 +72,31 @@ struct ButtonDialogSetup {
   std::function<std::optional<std::string>(QWidget* parent, const QString& title,
                                            const QString& filter, bool folder)>
       chooseTarget;
-};
-
-// The caption preview's defaults for new buttons ("Set as Default").
-struct NewButtonDefaults {
-  std::int32_t kind = 0;
-  std::string caption;  // RTF
-  int width = 0;
-  int height = 0;
+  // Fills the caption tool bar's font and size lists as the main window's lists are filled;
+  // unset: the installed families and the sizes 4 to 72.
+  std::function<void(QComboBox& fonts, QComboBox& sizes)> fillFontLists;
+  // The main window's status bar back to its version display (OK, last step).
+  std::function<void()> resetStatusBar;
+  // The defaults for new buttons as they stand; OK and "Set as Default" start from them.
+  NewButtonDefaults newButtonDefaults;
 };
 
 class TfrmPropertiesCls : public QDialog {
   Q_OBJECT
 
  public:
+  // The window alone, ready for Begin: building it is most of what an opening costs, so a
+  // caller may keep one hidden and begin it again for every button.
+  explicit TfrmPropertiesCls(QWidget* parent = nullptr);
   // object stays the caller's while the dialog is open; loading copies it once.
   TfrmPropertiesCls(const core::TZVButton& object, ButtonDialogSetup setup,
                     QWidget* parent = nullptr);
   ~TfrmPropertiesCls() override;
+
+  // A new opening on object: every control goes back to the state of a new window, the
+  // previous opening's record and results are dropped, and loading starts from the 10 ms
+  // timer again. Only while the dialog is hidden.
+  void Begin(const core::TZVButton& object, ButtonDialogSetup setup);
 
   // Loading runs from the 10 ms timer; tests may wait for it.
   bool Loaded() const { return loaded_; }
@@ -84,7 +107,7 @@ class TfrmPropertiesCls : public QDialog {
   core::TZVButton TakeRecord() { return std::move(record_); }
   bool MakeDefaultButton() const;
   const std::string& LastImageFolder() const { return setup_.lastImageFolder; }
-  // Set when OK or "Set as Default" changed the defaults for new buttons.
+  // Set when OK or "Set as Default" changed the defaults for new buttons: the whole new state.
   const std::optional<NewButtonDefaults>& Defaults() const { return defaults_; }
 
   int CurrentState() const { return currentState_; }
@@ -109,6 +132,8 @@ class TfrmPropertiesCls : public QDialog {
   QLineEdit* HeightEdit() const { return txtHeight_; }
   QLineEdit* TabIndexEdit() const { return txtTabIndex_; }
   QCheckBox* DefaultButtonCheck() const { return chkDefault_; }
+  QComboBox* FontList() const { return cboFont_; }
+  QComboBox* SizeList() const { return cboSize_; }
   QComboBox* AnimationList() const { return cboAnimation_; }
   QComboBox* ShortcutList() const { return cboShortcut_; }
   QComboBox* TextShortcutList() const { return cboTextShortcut_; }
@@ -119,6 +144,7 @@ class TfrmPropertiesCls : public QDialog {
   QSlider* HeightSlider() const { return sldHeight_; }
   QSlider* TextWidthSlider() const { return sldTextWidth_; }
   QSlider* TextHeightSlider() const { return sldTextHeight_; }
+  QWidget* CaptionOutline() const { return captionOutline_; }
   QLabel* StateBox(int state) const { return picState_[static_cast<std::size_t>(state)]; }
   QLabel* ReadingLabel() const { return lblReading_; }
   QStackedWidget* ToolbarStack() const { return toolbars_; }
@@ -160,9 +186,14 @@ class TfrmPropertiesCls : public QDialog {
 
  protected:
   void done(int result) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Build();
+  // Every control as Build left it, with no handler running.
+  void ResetControls();
+  void FillFontLists();
   QWidget* BuildImageToolbar();
   QWidget* BuildFormatToolbar();
   QWidget* BuildAppearanceTab();
@@ -200,8 +231,9 @@ class TfrmPropertiesCls : public QDialog {
   void CheckPositionEdit(QLineEdit* edit);
   int PositionFallback(QLineEdit* edit) const;
   void SetTextColourSwatch(const QColor& colour);
+  void OnFontChosen(int index);
 
-  const core::TZVButton& source_;
+  const core::TZVButton* source_ = nullptr;
   core::TZVButton record_;
   ButtonDialogSetup setup_;
   std::optional<NewButtonDefaults> defaults_;
@@ -220,6 +252,11 @@ class TfrmPropertiesCls : public QDialog {
   bool cancelled_ = true;
   bool syncing_ = false;
   std::string lastImageName_;
+  bool fontListsFilled_ = false;
+  QSize firstSize_;  // the size the window took when it was first shown
+  // What Build left, for ResetControls.
+  std::vector<std::pair<QWidget*, QString>> builtToolTips_;
+  QPalette builtEditorPalette_;
 
   QTimer* loadTimer_ = nullptr;
   QTimer* tipTimer_ = nullptr;
@@ -245,10 +282,10 @@ class TfrmPropertiesCls : public QDialog {
   QLabel* lblSize_ = nullptr;
   QLabel* lblTextSize_ = nullptr;
   QWidget* captionPanel_ = nullptr;
-  QFrame* captionOutline_ = nullptr;
+  QWidget* captionOutline_ = nullptr;
   QWidget* descriptionHolder_ = nullptr;
   QTextEdit* rtfShared_ = nullptr;
-  QFontComboBox* cboFont_ = nullptr;
+  QComboBox* cboFont_ = nullptr;
   QComboBox* cboSize_ = nullptr;
   QToolButton* cmdTextColour_ = nullptr;
   QAction* actBold_ = nullptr;

@@ -6,6 +6,28 @@ namespace corvale::editor {
 
 using namespace buttonprops;
 
+namespace {
+
+// The dashed rectangle around the rich caption, one pixel outside the editor on every side:
+// drawn in the window's text colour so that it shows on the panel whatever the backdrop.
+class DashedOutline final : public QWidget {
+ public:
+  explicit DashedOutline(QWidget* parent) : QWidget(parent) {
+    setObjectName("CaptionOutline");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    // One pixel of the window wide, two of the screen at ratio 2.
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DashLine));
+    painter.drawRect(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
+  }
+};
+
+}  // namespace
+
 // ---- building the window ----
 
 QToolButton* TfrmPropertiesCls::HelpTopicsButton() {
@@ -76,13 +98,18 @@ QWidget* TfrmPropertiesCls::BuildImageToolbar() {
 QWidget* TfrmPropertiesCls::BuildFormatToolbar() {
   auto* bar = new QToolBar();
   bar->setObjectName("FormatToolbar");
-  cboFont_ = new QFontComboBox();
+  // Their items come from the main window's lists when the dialog first opens.
+  cboFont_ = new QComboBox();
+  cboFont_->setObjectName("FontList");
+  cboFont_->setToolTip(U("Font"));
+  cboFont_->setMaxVisibleItems(24);
+  cboFont_->setMinimumContentsLength(14);
   cboFont_->setMaximumWidth(180);
   cboSize_ = new QComboBox();
+  cboSize_->setObjectName("SizeList");
+  cboSize_->setToolTip(U("Font Size"));
   cboSize_->setEditable(true);
-  for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) {
-    cboSize_->addItem(QString::number(size));
-  }
+  cboSize_->setMaxVisibleItems(16);
   bar->addWidget(cboFont_);
   bar->addWidget(cboSize_);
   cmdTextColour_ = new QToolButton();
@@ -137,10 +164,7 @@ QWidget* TfrmPropertiesCls::BuildFormatToolbar() {
       U("Set the format of this button to be the default for new buttons"));
   bar->addWidget(HelpTopicsButton());
 
-  connect(cboFont_, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
-    if (syncing_) return;
-    ApplyCharFormat([&](QTextCharFormat& format) { format.setFontFamilies({font.family()}); });
-  });
+  connect(cboFont_, &QComboBox::activated, this, &TfrmPropertiesCls::OnFontChosen);
   connect(cboSize_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
     bool ok = false;
     const double size = text.toDouble(&ok);
@@ -294,8 +318,7 @@ QWidget* TfrmPropertiesCls::BuildTextPanel() {
                         {},
                         [this](int target, QColor colour) { ReceiveColour(target, colour); }});
   });
-  captionOutline_ = new QFrame(captionPanel_);
-  captionOutline_->setStyleSheet("border: 1px dashed palette(mid);");
+  captionOutline_ = new DashedOutline(captionPanel_);
   rtfShared_ = new QTextEdit(captionPanel_);
   rtfShared_->setObjectName("rtfShared");
   rtfShared_->setAcceptRichText(true);

@@ -25,6 +25,14 @@ class ButtonPropsFixture : public ::testing::Test {
   ButtonPropsFixture() { menu = menus::MakeButtonMenu(4); }
 
   editor::TfrmPropertiesCls& Open(int index) {
+    dialog = std::make_unique<editor::TfrmPropertiesCls>(menu.Object(index), Setup(index));
+    dialog->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return dialog->Loaded(); }, 2000));
+    return *dialog;
+  }
+
+  // What the dialog is given for the menu's button `index`, with the scripted services.
+  editor::ButtonDialogSetup Setup(int index) {
     editor::ButtonDialogSetup setup;
     setup.menu = &menu;
     setup.objectIndex = index;
@@ -54,10 +62,7 @@ class ButtonPropsFixture : public ::testing::Test {
     };
     setup.programName = [](const std::string&) { return std::string("Document Viewer"); };
     setup.programVersion = [](const std::string&) { return std::string("3.8"); };
-    dialog = std::make_unique<editor::TfrmPropertiesCls>(menu.Object(index), setup);
-    dialog->show();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return dialog->Loaded(); }, 2000));
-    return *dialog;
+    return setup;
   }
 
   // A picture file of the folder, drawn as a gradient tagged by `tag` in its red channel.

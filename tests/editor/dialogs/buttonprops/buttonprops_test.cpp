@@ -10,7 +10,9 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <array>
 #include <filesystem>
+#include <tuple>
 
 #include "buttonprops_fixture.h"
 #include "editor/dialogs/buttonprops/buttonrules.h"
@@ -122,6 +124,46 @@ TEST_F(ButtonPropsTest, TextColourSetsTheBackdropUntilOneIsChosen) {
   d.ReceiveColour(editor::kButtonCaptionBackground, QColor(10, 20, 30));
   d.ReceiveColour(editor::kButtonTextColour, QColor(255, 255, 255));
   EXPECT_EQ(backdrop(), QColor(10, 20, 30));  // chosen by hand: it stays
+}
+
+// The dashed outline around the rich caption stands out from the panel on all four sides, at
+// every size the sliders give and whatever backdrop the caption has.
+TEST_F(ButtonPropsTest, CaptionOutlineShowsAroundTheEditor) {
+  menu.Object(1).kind = static_cast<int>(core::ObjectKind::TextButton);
+  menu.Object(1).caption = "{\\rtf1\\ansi Go\\par}";
+  TfrmPropertiesCls& d = Open(1);
+  QWidget* panel = d.RichEditor()->parentWidget();
+  const std::vector<std::tuple<int, int, QColor>> cases = {
+      {160, 36, Qt::black}, {10, 10, Qt::white}, {480, 120, QColor(40, 90, 200)}};
+  for (const auto& [width, height, backdrop] : cases) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    d.TextWidthSlider()->setValue(width);
+    d.TextHeightSlider()->setValue(height);
+    d.ReceiveColour(editor::kButtonCaptionBackground, backdrop);
+    const QImage shot = panel->grab().toImage();
+    const QColor ground = panel->palette().color(QPalette::Window);
+    const auto contrast = [&](int x, int y) {
+      return std::abs(qGray(shot.pixel(x, y)) - qGray(ground.rgb())) > 100;
+    };
+    // The outline's four sides: 1 pixel outside the editor at (8, 8).
+    const int right = 8 + width;
+    const int bottom = 8 + height;
+    const std::array<std::pair<QPoint, QPoint>, 4> sides = {{{{7, 7}, {right, 7}},
+                                                             {{7, bottom}, {right, bottom}},
+                                                             {{7, 7}, {7, bottom}},
+                                                             {{right, 7}, {right, bottom}}}};
+    for (const auto& [from, to] : sides) {
+      int drawn = 0;
+      int all = 0;
+      for (int x = from.x(); x <= to.x(); ++x) {
+        for (int y = from.y(); y <= to.y(); ++y) {
+          ++all;
+          if (contrast(x, y)) ++drawn;
+        }
+      }
+      EXPECT_GE(drawn * 10, all * 3) << "side from " << from.x() << "," << from.y();
+    }
+  }
 }
 
 TEST_F(ButtonPropsTest, ExecutionBoxesFollowTheirCoupling) {

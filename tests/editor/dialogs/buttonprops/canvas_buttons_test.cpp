@@ -8,16 +8,22 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "core/foundation/cp1252.h"
+#include "editor/canvas/menucanvas.h"
 #include "editor/dialogs/buttonprops/tfrmbtnwizcls.h"
 #include "editor/dialogs/buttonprops/tfrmpropertiescls.h"
 #include "editor/workspace/workspace_fixture.h"
@@ -347,6 +353,181 @@ TEST_F(CanvasButtonsTest, EveryWizardActionFromCanvasToAutorun) {
   ASSERT_TRUE(played.StartAutorun("Disc Menu"));
   EXPECT_TRUE(clickUntil(4, "Sub Menu")) << "the sub-menu did not open";
   played.StopAutorun();
+}
+
+// Answers the next "Button Properties": act sees the loaded dialog and says whether to press
+// OK (else Cancel).
+void WhenButtonDialog(const std::function<bool(TfrmPropertiesCls&)>& act, bool* answered) {
+  WhenModal<TfrmPropertiesCls>([act, answered](TfrmPropertiesCls& dialog) {
+    if (!dialog.Loaded()) return false;
+    *answered = true;
+    if (act(dialog)) {
+      dialog.cmdOK_Click();
+    } else {
+      dialog.cmdCancel_Click();
+    }
+    EXPECT_FALSE(dialog.isVisible());
+    return true;
+  });
+}
+
+// What each step's dialog shows when it opens, what the author does in it, and the kind the
+// step leaves in the menu.
+struct DefaultsStep {
+  const char* what;
+  bool insert;           // Insert Button, else Object Properties on button 1
+  int shownKind;         // the kind the dialog opens with
+  QString shownCaption;  // a text button's caption as the dialog shows it ("" not checked)
+  int shownWidth;        // the caption's size as shown (0 not checked)
+  int shownHeight;
+  std::function<bool(TfrmPropertiesCls&)> act;  // true: OK
+};
+
+TEST_F(CanvasButtonsTest, InsertButtonFollowsTheDefaultsForNewButtons) {
+  StartWindow();
+  window->show();
+  ASSERT_TRUE(window->OpenMenuFile("main.mnu", disc.Folder()));
+  editor::DocumentSlot& slot = *window->documents().Slot(window->currentSlot());
+  const auto makeTextDefault = [](TfrmPropertiesCls& d) {
+    d.SetKind(2);
+    d.RichEditor()->selectAll();
+    QTest::keyClicks(d.RichEditor(), "Play");
+    d.TextWidthSlider()->setValue(150);
+    d.TextHeightSlider()->setValue(40);
+    d.SetAsDefault_Click();
+    d.TextWidthSlider()->setValue(120);  // after "Set as Default": this button's own size
+    return true;
+  };
+  const std::vector<DefaultsStep> steps = {
+      {"a Windows button", true, 0, "", 0, 0,
+       [](TfrmPropertiesCls& d) {
+         d.SetKind(1);
+         return true;
+       }},
+      {"the next one is a Windows button too", true, 1, "", 97, 25, makeTextDefault},
+      {"a text button as set as default", true, 2, "Play", 150, 40,
+       [](TfrmPropertiesCls&) { return true; }},
+      {"Set as Default acts even when cancelled", true, 2, "Play", 150, 40,
+       [](TfrmPropertiesCls& d) {
+         d.RichEditor()->selectAll();
+         QTest::keyClicks(d.RichEditor(), "Stop");
+         d.TextWidthSlider()->setValue(90);
+         d.SetAsDefault_Click();
+         return false;
+       }},
+      {"OK on a Windows button: the next one is graphical", false, 1, "", 0, 0,
+       [](TfrmPropertiesCls&) { return true; }},
+      {"graphical, cancelled", true, 0, "", 0, 0, [](TfrmPropertiesCls&) { return false; }},
+  };
+  for (const DefaultsStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int before = slot.menu.objectCount;
+    bool answered = false;
+    WhenButtonDialog(
+        [&step](TfrmPropertiesCls& d) {
+          EXPECT_TRUE(d.KindButton(step.shownKind)->isChecked());
+          if (!step.shownCaption.isEmpty()) {
+            EXPECT_EQ(d.RichEditor()->toPlainText(), step.shownCaption);
+          }
+          if (step.shownWidth > 0) {
+            EXPECT_EQ(d.TextWidthSlider()->value(), step.shownWidth);
+            EXPECT_EQ(d.TextHeightSlider()->value(), step.shownHeight);
+          }
+          return step.act(d);
+        },
+        &answered);
+    if (step.insert) {
+      Trigger("mnuInsertBtn");
+    } else {
+      QTest::mouseClick(window->CanvasOf(window->currentSlot())->ShownControl(1), Qt::RightButton,
+                        {}, QPoint(5, 5));
+    }
+    ASSERT_TRUE(answered);
+    if (step.shownKind == 2 && step.insert) {
+      // The inserted text button itself: the default caption, this dialog's size.
+      const core::TZVButton& added = slot.menu.Object(slot.menu.objectCount);
+      EXPECT_EQ(added.kind, 2);
+      EXPECT_NE(added.caption.find("Play"), std::string::npos);
+      if (slot.menu.objectCount > before) {
+        EXPECT_EQ(added.width, 150);
+        EXPECT_EQ(added.height, 40);
+      }
+    }
+  }
+  EXPECT_EQ(slot.menu.objectCount, 3);
+  EXPECT_EQ(slot.menu.Object(1).kind, 1);
+  EXPECT_EQ(slot.menu.Object(2).kind, 2);
+  EXPECT_EQ(slot.menu.Object(2).width, 120);
+  EXPECT_EQ(slot.menu.Object(3).kind, 2);
+}
+
+TEST_F(CanvasButtonsTest, OkPutsTheVersionBackIntoTheStatusBar) {
+  core::TZVMenu menu = menus::MakeButtonMenu(2);
+  menu.Object(1).command = "setup.exe";
+  menu.Object(2).command = "readme.txt";
+  PutFileBytes(disc.path() / "hover.mnu", menus::SaveMenuBytes(menu));
+  StartWindow();
+  window->show();
+  ASSERT_TRUE(window->OpenMenuFile("hover.mnu", disc.Folder()));
+  auto* panel0 = window->findChild<QLabel*>("StatusPanel0");
+  auto* panel1 = window->findChild<QLabel*>("StatusPanel1");
+  editor::MenuCanvas* canvas = window->CanvasOf(window->currentSlot());
+  const auto hover = [&](int object) {
+    QTest::mouseMove(canvas->ShownControl(object), QPoint(4, 4));
+    QTest::qWait(20);
+  };
+  const auto properties = [&](int object, bool ok) {
+    bool answered = false;
+    WhenButtonDialog([ok](TfrmPropertiesCls&) { return ok; }, &answered);
+    QTest::mouseClick(canvas->ShownControl(object), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(answered);
+  };
+  hover(1);
+  ASSERT_EQ(panel1->text(), "setup.exe");
+  properties(1, false);  // Cancel leaves the panels
+  EXPECT_EQ(panel0->text(), " Command: ");
+  EXPECT_EQ(panel1->text(), "setup.exe");
+  properties(1, true);
+  EXPECT_EQ(panel0->text(), " Version: ");
+  EXPECT_EQ(panel1->text(), "8.0.0.1");
+  // The hover object is forgotten: the same button shows its command again.
+  hover(1);
+  EXPECT_EQ(panel0->text(), " Command: ");
+  EXPECT_EQ(panel1->text(), "setup.exe");
+}
+
+TEST_F(CanvasButtonsTest, CaptionListsAreTheMainWindowsFormattingLists) {
+  StartWindow();
+  window->show();
+  ASSERT_TRUE(window->OpenMenuFile("main.mnu", disc.Folder()));
+  const auto items = [](const QComboBox& list) {
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i) texts << list.itemText(i);
+    return texts;
+  };
+  const QStringList fonts = items(*window->findChild<QComboBox*>("cmbTB000"));
+  const QStringList sizes = items(*window->findChild<QComboBox*>("cmbTB001"));
+  ASSERT_GT(fonts.size(), 13);
+  bool answered = false;
+  WhenButtonDialog(
+      [&](TfrmPropertiesCls& d) {
+        d.SetKind(2);
+        EXPECT_EQ(items(*d.FontList()), fonts);
+        EXPECT_EQ(items(*d.SizeList()), sizes);
+        // The line after the popular fonts stands for the first of them.
+        const int separator = fonts.indexOf(QString(12, QChar(0x2014)));
+        EXPECT_EQ(separator, 13);
+        d.FontList()->setCurrentIndex(separator);
+        emit d.FontList()->activated(separator);
+        EXPECT_EQ(d.FontList()->currentText(), fonts.front());
+        QTextCursor all(d.RichEditor()->document());
+        all.movePosition(QTextCursor::End);
+        EXPECT_EQ(all.charFormat().fontFamilies().toStringList().value(0), fonts.front());
+        return false;
+      },
+      &answered);
+  Trigger("mnuInsertBtn");
+  EXPECT_TRUE(answered);
 }
 
 }  // namespace
