@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -187,6 +188,31 @@ class EditorWalk : public ::testing::Test {
     Type(SandboxHome::Arg(path));
     Keys("Return");
     EXPECT_TRUE(WindowGone(title)) << "the file dialog stayed open";
+  }
+
+  // A message of the editor answered with these keys: its window besides the main window and
+  // the windows named in `besides`.
+  void AnswerMessage(const std::vector<std::string>& besides = {},
+                     const QString& keys = QStringLiteral("Return")) {
+    std::optional<std::vector<ShownWindow>> shown;
+    unsigned long message = 0;
+    WaitForWindows(
+        display_, *editor_,
+        [&](const std::vector<ShownWindow>& windows) {
+          for (const ShownWindow& each : windows) {
+            if (each.id != mainWindow_ &&
+                std::find(besides.begin(), besides.end(), each.title) == besides.end()) {
+              message = each.id;
+            }
+          }
+          return message != 0;
+        },
+        shown);
+    ASSERT_NE(message, 0u) << "no message among " << Titles(shown);
+    Activate(message);
+    Keys(keys);
+    ASSERT_TRUE(WaitFor([&] { return MapState(display_, message) != "IsViewable"; }))
+        << "the message stayed";
   }
 
   // The main window closed; a note on the way (the menu has no exit button) is answered with
