@@ -38,19 +38,19 @@ QRect AreaOfColour(const QImage& screen, QRgb colour) {
   return area;
 }
 
-// Where on the screen the picture is shown one picture pixel to ratio x ratio screen pixels:
-// its top row matched at a few places, then every pixel compared. Nothing when not found.
-std::optional<QPoint> FindPicture(const QImage& screen, const QImage& picture, int ratio) {
+// Where on the screen the picture is shown, one picture pixel to a screen pixel at any pixel
+// ratio: three of its rows matched at a few places. Nothing when not found.
+std::optional<QPoint> FindPicture(const QImage& screen, const QImage& picture) {
   const int w = picture.width();
   const int h = picture.height();
   const QRgb first = Rgb(picture.pixel(0, 0));
-  for (int y = 0; y + h * ratio <= screen.height(); ++y) {
-    for (int x = 0; x + w * ratio <= screen.width(); ++x) {
+  for (int y = 0; y + h <= screen.height(); ++y) {
+    for (int x = 0; x + w <= screen.width(); ++x) {
       if (Rgb(screen.pixel(x, y)) != first) continue;
       bool same = true;
       for (int row : {0, h / 3, h - 1}) {
         for (int i = 0; i < w && same; i += std::max(1, w / 24)) {
-          same = Rgb(screen.pixel(x + i * ratio, y + row * ratio)) == Rgb(picture.pixel(i, row));
+          same = Rgb(screen.pixel(x + i, y + row)) == Rgb(picture.pixel(i, row));
         }
       }
       if (same) return QPoint(x, y);
@@ -60,14 +60,15 @@ std::optional<QPoint> FindPicture(const QImage& screen, const QImage& picture, i
 }
 
 // Pixels of the picture that differ from the screen's at `origin`, outside `skip`.
-int Differing(const QImage& screen, QPoint origin, const QImage& picture, int ratio,
-              const QRect& skip, QRect* where = nullptr) {
+int Differing(const QImage& screen, QPoint origin, const QImage& picture, const QRect& skip,
+              QRect* where = nullptr, int* compared = nullptr) {
   int differing = 0;
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) {
       if (skip.contains(x, y)) continue;
-      const QPoint at = origin + QPoint(x, y) * ratio;
+      const QPoint at = origin + QPoint(x, y);
       if (!screen.rect().contains(at)) continue;
+      if (compared != nullptr) ++*compared;
       if (Rgb(screen.pixel(at)) != Rgb(picture.pixel(x, y))) {
         ++differing;
         if (where != nullptr) *where |= QRect(x, y, 1, 1);
@@ -167,11 +168,11 @@ TEST_F(MenuPropertiesWalk, ANewMenuThroughTheWizardAndPropertiesIsShownSavedAndR
         return settled;
       },
       std::chrono::seconds(20)));
-  // The dialogs in front of the preview, with the frames openbox gives them.
-  const QRect covering = (Geometry(Window(kWizardTitle)) | Geometry(Window(kPropertiesTitle)))
-                             .adjusted(-10, -50, 10, 10)
-                             .translated(-QPoint(kPreviewLeft, kPreviewTop) * r);
-  const QRect covered(covering.topLeft() / r, covering.size() / r);
+  // The dialogs in front of the preview, with the frames openbox gives them; the preview shows
+  // one picture pixel to a screen pixel.
+  const QRect covered = (Geometry(Window(kWizardTitle)) | Geometry(Window(kPropertiesTitle)))
+                            .adjusted(-10, -50, 10, 10)
+                            .translated(-QPoint(kPreviewLeft, kPreviewTop) * r);
   Shot("menuprops-03-banner");
   Keys("alt+f");
   ASSERT_TRUE(WindowGone(kWizardTitle));
@@ -227,26 +228,29 @@ TEST_F(MenuPropertiesWalk, ANewMenuThroughTheWizardAndPropertiesIsShownSavedAndR
   EXPECT_GT(qRed(background.pixel(10, 200)), 0xE0) << "no gradient from red";
   EXPECT_LT(qGreen(background.pixel(10, 200)), 0x40) << "no gradient from red";
   QRect previewDiffers;
-  EXPECT_EQ(Differing(preview, QPoint(0, 0), background, 1, covered, &previewDiffers), 0)
+  int previewCompared = 0;
+  EXPECT_EQ(
+      Differing(preview, QPoint(0, 0), background, covered, &previewDiffers, &previewCompared), 0)
       << "the saved background differs from the wizard's preview in x " << previewDiffers.x()
       << ".." << previewDiffers.right() << ", y " << previewDiffers.y() << ".."
       << previewDiffers.bottom();
+
+  // At ratio 2 the wizard covers the preview on this small screen.
+  if (r == 1) EXPECT_GT(previewCompared, 20000) << "the preview was hidden";
 
   // The canvas showed that background, and the player's first picture is it wherever no
   // object lies.
   const QJsonArray area = menu["accessoryArea"].toArray();
   const QRect accessory(area[0].toInt(), area[1].toInt(), area[2].toInt(), area[3].toInt());
-  const std::optional<QPoint> shown = FindPicture(canvas, background, r);
+  const std::optional<QPoint> shown = FindPicture(canvas, background);
   ASSERT_TRUE(shown.has_value()) << "the canvas does not show the new background";
   QRect canvasDiffers;
-  EXPECT_EQ(Differing(canvas, *shown, background, r, accessory, &canvasDiffers), 0)
+  EXPECT_EQ(Differing(canvas, *shown, background, accessory, &canvasDiffers), 0)
       << "at " << shown->x() << "," << shown->y() << " differs in x " << canvasDiffers.x() << ".."
-      << canvasDiffers.right() << ", y " << canvasDiffers.y() << ".." << canvasDiffers.bottom()
-      << " e.g. " << std::hex << Rgb(canvas.pixel(*shown + QPoint(100, 100) * r)) << " for "
-      << Rgb(background.pixel(100, 100));
+      << canvasDiffers.right() << ", y " << canvasDiffers.y() << ".." << canvasDiffers.bottom();
   const QImage rendered = Render(saved, "disc-render");
   ASSERT_EQ(rendered.size(), QSize(440, 320));
-  EXPECT_EQ(Differing(rendered, QPoint(0, 0), background, 1, accessory), 0);
+  EXPECT_EQ(Differing(rendered, QPoint(0, 0), background, accessory), 0);
 
   CloseEditor();
 }
