@@ -132,8 +132,8 @@ class EditorWalk : public ::testing::Test {
     Pause();
   }
   void ClickAt(QPoint at, int button = 1) {
-    ASSERT_TRUE(XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
-                         "sleep", "0.1", "click", QString::number(button)},
+    ASSERT_TRUE(XDoTool({"mousemove", QString::number(at.x()), QString::number(at.y()), "sleep",
+                         "0.1", "click", QString::number(button)},
                         display_)
                     .ok);
     Pause();
