@@ -78,14 +78,6 @@ int Differing(const QImage& screen, QPoint origin, const QImage& picture, const 
   return differing;
 }
 
-QImage ImageOf(const core::Bitmap& bitmap) {
-  QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
-  for (int y = 0; y < bitmap.height; ++y) {
-    for (int x = 0; x < bitmap.width; ++x) image.setPixel(x, y, bitmap.At(x, y) | 0xFF000000u);
-  }
-  return image;
-}
-
 core::Bitmap BitmapOf(const QImage& image) {
   const QImage flat = image.convertToFormat(QImage::Format_RGB32);
   core::Bitmap bitmap(flat.width(), flat.height());
@@ -252,6 +244,70 @@ TEST_F(MenuPropertiesWalk, ANewMenuThroughTheWizardAndPropertiesIsShownSavedAndR
   ASSERT_EQ(rendered.size(), QSize(440, 320));
   EXPECT_EQ(Differing(rendered, QPoint(0, 0), background, accessory), 0);
 
+  CloseEditor();
+}
+
+// A photo far larger than a menu, chosen with Browse... and scaled with High Quality Scaling:
+// the menu's background is the smooth scaler's picture of it wherever the border and banner
+// leave it alone.
+TEST_F(MenuPropertiesWalk, APhotoWithHighQualityScalingIsTheSmoothScalersPicture) {
+  // Fine detail everywhere, so that the fast and the smooth scaler differ.
+  QImage photo(4000, 3000, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+    for (int x = 0; x < photo.width(); ++x) {
+      row[x] = qRgb((x * 7 + y * 3) & 0xFF, ((x / 3) ^ (y / 5)) & 0xFF, (x * y / 97) & 0xFF);
+    }
+  }
+  const fs::path jpeg = MenuFolder() / "photo.jpg";
+  ASSERT_TRUE(photo.save(SandboxHome::Arg(jpeg), "JPEG", 90));
+
+  NewMenuFromStartDialog();
+  if (HasFatalFailure()) return;
+  Keys("alt+n");
+  Keys("Tab Tab space");  // Browse...
+  AnswerFileDialog("Open Photo...", jpeg);
+  Focus(kWizardTitle);
+  Keys("alt+h");  // High Quality Scaling (Render on OK)
+  Shot("menuprops-06-photo");
+  Keys("alt+n");
+  Keys("alt+f");
+  ASSERT_TRUE(WindowGone(kWizardTitle));
+  ASSERT_NE(Focus(kPropertiesTitle), 0u);
+  Keys("alt+o");
+  ASSERT_TRUE(WindowGone(kPropertiesTitle));
+  CompleteMenuWizard();
+  if (HasFatalFailure()) return;
+  const fs::path saved = MenuFolder() / "photo.mnu";
+  SaveAs(saved);
+  if (HasFatalFailure()) return;
+
+  const fs::path pictures = home_.Root() / "pictures";
+  Tool({"info", "--pictures", SandboxHome::Arg(pictures), SandboxHome::Arg(saved)});
+  const QImage background =
+      QImage(SandboxHome::Arg(pictures / "background.png")).convertToFormat(QImage::Format_RGB32);
+  // The aspect ratio kept at the largest menu.
+  ASSERT_EQ(background.size(), QSize(800, 600));
+  const core::Bitmap source = BitmapOf(QImage(SandboxHome::Arg(jpeg)));
+  core::Scaler scaler;
+  core::Bitmap smooth;
+  scaler.ScaleSmooth(source, smooth, 800, true, 600);
+  core::Bitmap fast;
+  scaler.ScaleFast(source, fast, 800, true, 600);
+  // Inside the rounded border, below the banner.
+  const QRect inside(10, 150, 780, 440);
+  int smoothDiffers = 0;
+  int fastDiffers = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QRgb pixel = Rgb(background.pixel(x, y));
+      if (pixel != smooth.At(x, y)) ++smoothDiffers;
+      if (pixel != fast.At(x, y)) ++fastDiffers;
+    }
+  }
+  EXPECT_EQ(smoothDiffers, 0) << "not the smooth scaler's picture";
+  EXPECT_GT(fastDiffers, inside.width() * inside.height() / 2)
+      << "too close to the fast scaler's picture";
   CloseEditor();
 }
 
