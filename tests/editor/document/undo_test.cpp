@@ -13,6 +13,8 @@ namespace corvale::editor {
 namespace {
 
 using testing::FileBytes;
+using testing::menus::SaveMenuBytes;
+using testing::menus::SnapshotOptions;
 
 TEST(UndoNames, SnapshotFileNames) {
   EXPECT_EQ(SnapshotFileName(SnapshotKind::Undo, 2, 5), "UD002005.und");
@@ -218,6 +220,122 @@ TEST_F(UndoTest, ClosingRemovesOnlyThatMenusSnapshots) {
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "undo" / "notes.und"));
   EXPECT_EQ(store.Undo(*slot), UndoOutcome::Nothing);
   EXPECT_EQ(store.Undo(*other), UndoOutcome::Restored);
+}
+
+// Each undo and redo leaves the files of the states it stepped over, byte for byte as a
+// snapshot of that state, and brings back the menus exactly; also after the redo file was
+// written while the undo snapshot was read.
+TEST_F(UndoTest, UndoRedoChainsLeaveTheSnapshotsOfEachState) {
+  ASSERT_NE(slot, nullptr);
+  const core::TZVMenu first = slot->menu;
+  Move(100);
+  const core::TZVMenu second = slot->menu;
+  Move(200);
+  const core::TZVMenu third = slot->menu;
+  const auto bytesOf = [&](SnapshotKind kind, int sequence) {
+    return FileBytes(store.SnapshotPath(kind, 1, sequence));
+  };
+  const auto withImages = SnapshotOptions(false);
+  const auto withoutImages = SnapshotOptions(true);
+
+  struct Step {
+    const char* what;
+    bool undo;
+    const core::TZVMenu& menuAfter;
+    SnapshotKind written;
+    int sequence;
+    const core::TZVMenu& writtenState;
+    const core::MenuWriteOptions& options;
+  };
+  // An undo of a move writes its redo file without pictures; a redo writes its undo snapshot
+  // with them, and the undo of that level its redo file too.
+  const Step steps[] = {
+      {"undo", true, second, SnapshotKind::Redo, 1, third, withoutImages},
+      {"redo", false, third, SnapshotKind::Undo, 2, second, withImages},
+      {"undo again", true, second, SnapshotKind::Redo, 1, third, withImages},
+      {"second undo", true, first, SnapshotKind::Redo, 2, second, withoutImages},
+      {"redo after the written redo file", false, second, SnapshotKind::Undo, 1, first, withImages},
+      {"last redo", false, third, SnapshotKind::Undo, 2, second, withImages},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_EQ(step.undo ? store.Undo(*slot) : store.Redo(*slot), UndoOutcome::Restored);
+    EXPECT_EQ(slot->menu, step.menuAfter);
+    EXPECT_EQ(bytesOf(step.written, step.sequence), SaveMenuBytes(step.writtenState, step.options));
+  }
+  EXPECT_EQ(slot->undoCount, 2);
+  EXPECT_EQ(slot->redoCount, 0);
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+// A menu grown large since its snapshot: its redo file takes far longer to write than the
+// small snapshot takes to read, so it is complete only if the undo waits for it.
+class LargeRedoFileTest : public UndoTest {
+ protected:
+  void GrowAfterSnapshot() {
+    store.TakeSnapshot(*slot, SnapshotImages::Without);
+    small = slot->menu;
+    for (int n = 1; n <= slot->menu.objectCount; ++n) {
+      slot->menu.Object(n).command = std::string(2 << 20, static_cast<char>('a' + n));
+    }
+    large = slot->menu;
+  }
+  core::TZVMenu small;
+  core::TZVMenu large;
+};
+
+TEST_F(LargeRedoFileTest, RedoFileCompleteWhenTheUndoReturns) {
+  ASSERT_NE(slot, nullptr);
+  GrowAfterSnapshot();
+  ASSERT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu, small);
+  EXPECT_EQ(FileBytes(store.SnapshotPath(SnapshotKind::Redo, 1, 1)),
+            SaveMenuBytes(large, SnapshotOptions(true)));
+  ASSERT_EQ(store.Redo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu, large);
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+// Closing the menu while its redo file is still being written (an editor hook running during
+// the undo) leaves none of its snapshot files behind.
+TEST_F(LargeRedoFileTest, DeletingTheFilesDuringTheUndoRemovesEveryOne) {
+  ASSERT_NE(slot, nullptr);
+  GrowAfterSnapshot();
+  UndoHooks hooks;
+  hooks.clearSelection = [&](DocumentSlot& s) { store.DeleteUndoFiles(s); };
+  ASSERT_EQ(store.Undo(*slot, hooks), UndoOutcome::Restored);
+  EXPECT_FALSE(Exists(SnapshotKind::Undo, 1));
+  EXPECT_FALSE(Exists(SnapshotKind::Redo, 1));
+  EXPECT_EQ(slot->undoCount, 0);
+  EXPECT_EQ(slot->redoCount, 0);
+  EXPECT_EQ(store.Redo(*slot), UndoOutcome::Nothing);
+}
+
+// A redo file that cannot be written: the author is told, the undo itself goes through, and
+// the later redo finds the gap and says so; the counters move all the same.
+TEST_F(UndoTest, RedoFileThatCannotBeWritten) {
+  ASSERT_NE(slot, nullptr);
+  Move(100);
+  const core::TZVMenu before = slot->menu;
+  // A folder in the way of the redo file: no file can be put in its place, not even by root.
+  const std::filesystem::path redo = store.SnapshotPath(SnapshotKind::Redo, 1, 1);
+  std::filesystem::create_directory(redo);
+  testing::PutFileBytes(redo / "inside", {1});
+  ASSERT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+  EXPECT_NE(slot->menu, before);
+  EXPECT_EQ(slot->redoCount, 1);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text.rfind("The menu file " + redo.string() + " could not be", 0), 0u)
+      << prompter.shown[0].text;
+  EXPECT_EQ(prompter.shown[0].kind, core::MessageKind::Error);
+  EXPECT_EQ(prompter.shown[0].caption, kEditorCaption);
+
+  std::filesystem::remove_all(redo);
+  EXPECT_EQ(store.Redo(*slot), UndoOutcome::Failed);
+  EXPECT_EQ(slot->redoCount, 0);
+  EXPECT_EQ(slot->undoCount, 1);
+  ASSERT_EQ(prompter.shown.size(), 2u);
+  EXPECT_EQ(prompter.shown[1].text, core::kMenuNotFound);
 }
 
 }  // namespace
