@@ -49,7 +49,7 @@ std::filesystem::path UndoFolder(const std::filesystem::path& executable) {
 std::filesystem::path UndoFolder() { return UndoFolder(platform::ExecutablePath()); }
 
 UndoStore::UndoStore(std::filesystem::path folder, core::MenuStream& stream)
-    : folder_(folder.string()), stream_(stream) {
+    : folder_(folder.string()), stream_(stream), writer_(stream.messageCaption()) {
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
 }
 
@@ -59,6 +59,7 @@ std::filesystem::path UndoStore::SnapshotPath(SnapshotKind kind, int slot, int s
 
 bool UndoStore::TakeSnapshot(DocumentSlot& slot, SnapshotImages images) {
   if (restoring_ || ReaderBusy()) return false;
+  FinishWriting();
   slot.modified = true;
   slot.redoCount = 0;  // the redo files stay until they are overwritten or deleted
   if (slot.undoCount > 0) {
@@ -74,6 +75,7 @@ bool UndoStore::TakeSnapshot(DocumentSlot& slot, SnapshotImages images) {
 
 UndoOutcome UndoStore::Undo(DocumentSlot& slot, const UndoHooks& hooks) {
   if (slot.undoCount <= 0 || ReaderBusy() || restoring_) return UndoOutcome::Nothing;
+  FinishWriting();
   restoring_ = true;
   if (hooks.pumpMessages) hooks.pumpMessages();
   // A level without frames whose frames nothing changed since: the frames in memory are those
@@ -81,20 +83,22 @@ UndoOutcome UndoStore::Undo(DocumentSlot& slot, const UndoHooks& hooks) {
   const auto level = held_.find(SnapshotFileName(SnapshotKind::Undo, slot.number, slot.undoCount));
   keptFrames_ = level != held_.end() && !level->second.withImages && !slot.picturesChanged;
   ++slot.redoCount;
-  WriteSnapshot(slot, SnapshotKind::Redo, slot.redoCount,
-                keptFrames_ ? SnapshotImages::Without : SnapshotImages::With);
+  StartWritingLeftState(slot, SnapshotKind::Redo, slot.redoCount,
+                        keptFrames_ ? SnapshotImages::Without : SnapshotImages::With);
   const bool read = ReadSnapshot(slot, SnapshotKind::Undo, slot.undoCount, hooks);
   --slot.undoCount;
   const auto below = held_.find(SnapshotFileName(SnapshotKind::Undo, slot.number, slot.undoCount));
   slot.picturesChanged = below == held_.end() || below->second.picturesChangedAfter;
   slot.selectedObject = kNothingSelected;
   if (hooks.clearSelection) hooks.clearSelection(slot);
+  FinishWriting();
   restoring_ = false;
   return read ? UndoOutcome::Restored : UndoOutcome::Failed;
 }
 
 UndoOutcome UndoStore::Redo(DocumentSlot& slot, const UndoHooks& hooks) {
   if (slot.redoCount <= 0 || ReaderBusy() || restoring_) return UndoOutcome::Nothing;
+  FinishWriting();
   restoring_ = true;
   if (hooks.pumpMessages) hooks.pumpMessages();
   slot.selectedObject = kNothingSelected;
@@ -102,16 +106,19 @@ UndoOutcome UndoStore::Redo(DocumentSlot& slot, const UndoHooks& hooks) {
   const auto redo = held_.find(SnapshotFileName(SnapshotKind::Redo, slot.number, slot.redoCount));
   keptFrames_ = redo != held_.end() && !redo->second.withImages;
   ++slot.undoCount;
-  WriteSnapshot(slot, SnapshotKind::Undo, slot.undoCount, SnapshotImages::With);
+  StartWritingLeftState(slot, SnapshotKind::Undo, slot.undoCount, SnapshotImages::With);
   const bool read = ReadSnapshot(slot, SnapshotKind::Redo, slot.redoCount, hooks);
   --slot.redoCount;
   slot.picturesChanged = false;
   slot.selectedObject = kNothingSelected;
+  FinishWriting();
   restoring_ = false;
   return read ? UndoOutcome::Restored : UndoOutcome::Failed;
 }
 
 void UndoStore::DeleteUndoFiles(DocumentSlot& slot) {
+  // A file still being written would come back after the removal.
+  FinishWriting();
   std::error_code ec;
   std::vector<std::filesystem::path> doomed;
   for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
@@ -145,6 +152,29 @@ bool UndoStore::WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequenc
   // The gap shows later as a missing snapshot, which the reader reports.
   held_.erase(name);
   return false;
+}
+
+void UndoStore::StartWritingLeftState(DocumentSlot& slot, SnapshotKind kind, int sequence,
+                                      SnapshotImages images) {
+  if (images == SnapshotImages::With) {
+    // Its pictures would have to be copied whole; written here and now.
+    WriteSnapshot(slot, kind, sequence, images);
+    return;
+  }
+  const std::string name = SnapshotFileName(kind, slot.number, sequence);
+  HeldPictures& held = held_[name] = HoldPictures(slot.menu);
+  held.withImages = false;
+  writer_.Start(CopyWithoutPictures(slot.menu), folder_, name);
+}
+
+void UndoStore::FinishWriting() {
+  std::optional<SnapshotWriter::Outcome> outcome = writer_.Finish();
+  if (!outcome) return;
+  for (const SnapshotWriter::Message& message : outcome->messages) {
+    stream_.prompter().ShowMessageBox(message.text, message.kind, message.buttons, message.caption);
+  }
+  // The gap shows later as a missing snapshot, which the reader reports.
+  if (!outcome->written) held_.erase(outcome->name);
 }
 
 bool UndoStore::ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence,

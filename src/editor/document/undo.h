@@ -10,6 +10,7 @@
 #include "core/foundation/fieldio.h"
 #include "core/foundation/prompter.h"
 #include "editor/document/documentslot.h"
+#include "editor/document/snapshotwriter.h"
 
 // Undo and redo by whole-menu snapshot files: "UD" + slot + sequence + ".und" before each change,
 // "RD" + slot + sequence + ".und" for what an undo took back.
@@ -79,6 +80,13 @@ class UndoStore {
     bool picturesChangedAfter = true;
   };
   bool WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, SnapshotImages images);
+  // The snapshot an undo or redo writes of the state it leaves: one without images goes to the
+  // writer's thread while the other snapshot is read (FinishWriting settles it).
+  void StartWritingLeftState(DocumentSlot& slot, SnapshotKind kind, int sequence,
+                             SnapshotImages images);
+  // Waits for the writer; a file it could not write is reported, as any snapshot write is, and
+  // left as a gap.
+  void FinishWriting();
   bool ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, const UndoHooks& hooks);
   static HeldPictures HoldPictures(const core::TZVMenu& menu);
   static void PutBackPictures(core::TZVMenu& menu, const HeldPictures& held);
@@ -88,6 +96,8 @@ class UndoStore {
   bool restoring_ = false;
   bool keptFrames_ = false;
   std::map<std::string, HeldPictures> held_;
+  // Last member: it finishes its write before the rest goes.
+  SnapshotWriter writer_;
 };
 
 }  // namespace corvale::editor

@@ -35,6 +35,28 @@ TEST(UndoNames, FolderBesideTheExecutableOrInTheStateFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(undo));
 }
 
+// The copy an undo hands to the writer's thread: every field but the pictures, and the menu
+// it was taken from keeps its pictures.
+TEST(UndoCopy, CopyWithoutPicturesLeavesTheMenuWhole) {
+  core::TZVMenu menu = testing::menus::MakeSmallEveryKindMenu();
+  menu.regionString = "region";
+  menu.defaultMenuImage = testing::menus::SolidPng(2, 2, 1, 2, 3);
+  const core::TZVMenu before = menu;
+  const core::TZVMenu copy = CopyWithoutPictures(menu);
+  EXPECT_EQ(menu, before);
+
+  core::TZVMenu expected = before;
+  expected.regionString.clear();
+  expected.defaultMenuImage = {};
+  for (core::TZVButton& object : expected.objects) {
+    object.frames.Clear();
+    object.objectImage = {};
+    object.accessoryImage = {};
+  }
+  EXPECT_EQ(copy, expected);
+  EXPECT_EQ(SaveMenuBytes(copy, SnapshotOptions(true)), SaveMenuBytes(menu, SnapshotOptions(true)));
+}
+
 class UndoTest : public DocumentTest {
  protected:
   UndoTest() : store(folder.path() / "undo", stream) {
@@ -287,10 +309,10 @@ class LargeRedoFileTest : public UndoTest {
 TEST_F(LargeRedoFileTest, RedoFileCompleteWhenTheUndoReturns) {
   ASSERT_NE(slot, nullptr);
   GrowAfterSnapshot();
+  const std::vector<std::uint8_t> expected = SaveMenuBytes(large, SnapshotOptions(true));
   ASSERT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(FileBytes(store.SnapshotPath(SnapshotKind::Redo, 1, 1)), expected);
   EXPECT_EQ(slot->menu, small);
-  EXPECT_EQ(FileBytes(store.SnapshotPath(SnapshotKind::Redo, 1, 1)),
-            SaveMenuBytes(large, SnapshotOptions(true)));
   ASSERT_EQ(store.Redo(*slot), UndoOutcome::Restored);
   EXPECT_EQ(slot->menu, large);
   EXPECT_TRUE(prompter.shown.empty());
@@ -304,11 +326,13 @@ TEST_F(LargeRedoFileTest, DeletingTheFilesDuringTheUndoRemovesEveryOne) {
   UndoHooks hooks;
   hooks.clearSelection = [&](DocumentSlot& s) { store.DeleteUndoFiles(s); };
   ASSERT_EQ(store.Undo(*slot, hooks), UndoOutcome::Restored);
-  EXPECT_FALSE(Exists(SnapshotKind::Undo, 1));
-  EXPECT_FALSE(Exists(SnapshotKind::Redo, 1));
   EXPECT_EQ(slot->undoCount, 0);
   EXPECT_EQ(slot->redoCount, 0);
   EXPECT_EQ(store.Redo(*slot), UndoOutcome::Nothing);
+  // The next change: nothing of the old history comes back beside its snapshot.
+  ASSERT_TRUE(store.TakeSnapshot(*slot, SnapshotImages::Without));
+  EXPECT_TRUE(Exists(SnapshotKind::Undo, 1));
+  EXPECT_FALSE(Exists(SnapshotKind::Redo, 1));
 }
 
 // A redo file that cannot be written: the author is told, the undo itself goes through, and
