@@ -204,7 +204,7 @@ UndoStore::HeldPictures UndoStore::HoldPictures(const core::TZVMenu& menu) {
   held.objects.resize(menu.objects.size());
   for (std::size_t n = 1; n < menu.objects.size(); ++n) {
     const core::TZVButton& object = menu.objects[n];
-    core::TZVButton& copy = held.objects[n];
+    HeldObject& copy = held.objects[n];
     copy.objectImage = object.objectImage;
     copy.accessoryImage = object.accessoryImage;
     copy.shapeParams = object.shapeParams;
@@ -219,7 +219,7 @@ void UndoStore::PutBackPictures(core::TZVMenu& menu, const HeldPictures& held) {
   menu.regionString = held.regionString;
   const std::size_t count = std::min(menu.objects.size(), held.objects.size());
   for (std::size_t n = 1; n < count; ++n) {
-    const core::TZVButton& copy = held.objects[n];
+    const HeldObject& copy = held.objects[n];
     core::TZVButton& object = menu.objects[n];
     object.objectImage = copy.objectImage;
     object.accessoryImage = copy.accessoryImage;

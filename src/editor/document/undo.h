@@ -71,10 +71,17 @@ class UndoStore {
 
  private:
   // The pictures and shape values a snapshot file does not hold, kept per snapshot file.
+  struct HeldObject {
+    core::PngPicture objectImage;
+    core::PngPicture accessoryImage;
+    core::ShapeParams shapeParams;
+    double fillOpacity = 1.0;
+    double lineOpacity = 1.0;
+  };
   struct HeldPictures {
     core::PngPicture defaultMenuImage;
-    std::string regionString;              // snapshots write "null" in its place
-    std::vector<core::TZVButton> objects;  // frames and texts left empty
+    std::string regionString;  // snapshots write "null" in its place
+    std::vector<HeldObject> objects;
     bool withImages = true;
     // Whether a frame changed between this undo level and the next one.
     bool picturesChangedAfter = true;
