@@ -77,12 +77,7 @@ void SnapshotWriter::Start(core::TZVMenu menu, std::string folder, std::string n
     try {
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
-      // No thread to be had: the write is done here and now.
-      kept_.messages.clear();
-      outcome_ = Write(stream_, menu, folder, name);
-      outcome_->messages = std::move(kept_.messages);
-      pending_ = true;
-      return;
+      // No thread to be had: Finish writes it.
     }
   }
   {
@@ -95,11 +90,25 @@ void SnapshotWriter::Start(core::TZVMenu menu, std::string folder, std::string n
 
 std::optional<SnapshotWriter::Outcome> SnapshotWriter::Finish() {
   if (!pending_) return std::nullopt;
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return outcome_.has_value(); });
   pending_ = false;
+  std::unique_lock lock(mutex_);
+  if (job_) {
+    // Not begun (the other core is busy): written here rather than waited for.
+    Job job = std::move(*job_);
+    job_.reset();
+    lock.unlock();
+    return WriteJob(job);
+  }
+  changed_.wait(lock, [this] { return outcome_.has_value(); });
   std::optional<Outcome> outcome = std::move(outcome_);
   outcome_.reset();
+  return outcome;
+}
+
+SnapshotWriter::Outcome SnapshotWriter::WriteJob(Job& job) {
+  kept_.messages.clear();
+  Outcome outcome = Write(stream_, job.menu, job.folder, job.name);
+  outcome.messages = std::move(kept_.messages);
   return outcome;
 }
 
@@ -113,9 +122,7 @@ void SnapshotWriter::Run() {
       Job job = std::move(*job_);
       job_.reset();
       lock.unlock();
-      kept_.messages.clear();
-      outcome = Write(stream_, job.menu, job.folder, job.name);
-      outcome.messages = std::move(kept_.messages);
+      outcome = WriteJob(job);
       // The copy is freed here too, not on the window thread.
     }
     lock.lock();

@@ -44,7 +44,8 @@ class SnapshotWriter {
   // Starts writing menu as a snapshot without images to folder + name; a write under way is
   // finished first (and its outcome dropped: Finish it before).
   void Start(core::TZVMenu menu, std::string folder, std::string name);
-  // Waits for the write under way; nothing when none was started since the last Finish.
+  // Waits for the write under way, or makes it here when the thread has not begun it; nothing
+  // when none was started since the last Finish.
   std::optional<Outcome> Finish();
 
  private:
@@ -61,10 +62,12 @@ class SnapshotWriter {
     std::string folder;
     std::string name;
   };
+  // On whichever thread holds the job; the other one is then idle.
+  Outcome WriteJob(Job& job);
   void Run();
 
   KeptMessages kept_;
-  core::MenuStream stream_;  // the worker's alone
+  core::MenuStream stream_;  // used only by the thread that holds the job
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,47 @@ TEST(UndoCopy, CopyWithoutPicturesLeavesTheMenuWhole) {
   }
   EXPECT_EQ(copy, expected);
   EXPECT_EQ(SaveMenuBytes(copy, SnapshotOptions(true)), SaveMenuBytes(menu, SnapshotOptions(true)));
+}
+
+// The writer's thread and the window thread may each end up writing a file (the one whose
+// turn comes first): either way the file is the snapshot, and a failure comes back as the
+// messages the author is to see.
+TEST(UndoSnapshotWriter, WritesWhicheverThreadGetsToIt) {
+  testing::ScratchFolder folder;
+  core::TZVMenu menu = testing::menus::MakeSmallEveryKindMenu();
+  const std::vector<std::uint8_t> expected = SaveMenuBytes(menu, SnapshotOptions(true));
+  SnapshotWriter writer("Caption");
+  for (int round = 0; round < 50; ++round) {
+    const std::string name = "RD001" + std::to_string(100 + round % 5) + ".und";
+    writer.Start(CopyWithoutPictures(menu), folder.Folder(), name);
+    std::optional<SnapshotWriter::Outcome> outcome = writer.Finish();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(outcome->written);
+    EXPECT_EQ(outcome->name, name);
+    EXPECT_TRUE(outcome->messages.empty());
+    ASSERT_EQ(FileBytes(folder.path() / name), expected) << round;
+  }
+  EXPECT_FALSE(writer.Finish().has_value());
+
+  writer.Start(CopyWithoutPictures(menu), folder.Folder() + "gone/", "RD001001.und");
+  std::optional<SnapshotWriter::Outcome> failed = writer.Finish();
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_FALSE(failed->written);
+  ASSERT_EQ(failed->messages.size(), 1u);
+  EXPECT_EQ(failed->messages[0].kind, core::MessageKind::Error);
+  EXPECT_EQ(failed->messages[0].caption, "Caption");
+}
+
+// A writer that goes (the editor closing) leaves the file it was writing complete.
+TEST(UndoSnapshotWriter, FinishesItsFileWhenItGoes) {
+  testing::ScratchFolder folder;
+  core::TZVMenu menu = testing::menus::MakeSmallEveryKindMenu();
+  for (int n = 1; n <= menu.objectCount; ++n) menu.Object(n).command = std::string(1 << 20, 'c');
+  {
+    SnapshotWriter writer("Caption");
+    writer.Start(CopyWithoutPictures(menu), folder.Folder(), "RD001001.und");
+  }
+  EXPECT_EQ(FileBytes(folder.path() / "RD001001.und"), SaveMenuBytes(menu, SnapshotOptions(true)));
 }
 
 class UndoTest : public DocumentTest {
