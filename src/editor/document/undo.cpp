@@ -68,7 +68,8 @@ bool UndoStore::TakeSnapshot(DocumentSlot& slot, SnapshotImages images) {
     if (below != held_.end()) below->second.picturesChangedAfter = slot.picturesChanged;
   }
   ++slot.undoCount;
-  const bool written = WriteSnapshot(slot, SnapshotKind::Undo, slot.undoCount, images);
+  const bool written =
+      WriteSnapshot(slot, SnapshotKind::Undo, slot.undoCount, images, Held::Copied);
   slot.picturesChanged = false;
   return written;
 }
@@ -85,7 +86,8 @@ UndoOutcome UndoStore::Undo(DocumentSlot& slot, const UndoHooks& hooks) {
   ++slot.redoCount;
   StartWritingLeftState(slot, SnapshotKind::Redo, slot.redoCount,
                         keptFrames_ ? SnapshotImages::Without : SnapshotImages::With);
-  const bool read = ReadSnapshot(slot, SnapshotKind::Undo, slot.undoCount, hooks);
+  const bool read = ReadSnapshot(slot, SnapshotKind::Undo, slot.undoCount, hooks,
+                                 SnapshotFileName(SnapshotKind::Redo, slot.number, slot.redoCount));
   --slot.undoCount;
   const auto below = held_.find(SnapshotFileName(SnapshotKind::Undo, slot.number, slot.undoCount));
   slot.picturesChanged = below == held_.end() || below->second.picturesChangedAfter;
@@ -107,7 +109,8 @@ UndoOutcome UndoStore::Redo(DocumentSlot& slot, const UndoHooks& hooks) {
   keptFrames_ = redo != held_.end() && !redo->second.withImages;
   ++slot.undoCount;
   StartWritingLeftState(slot, SnapshotKind::Undo, slot.undoCount, SnapshotImages::With);
-  const bool read = ReadSnapshot(slot, SnapshotKind::Redo, slot.redoCount, hooks);
+  const bool read = ReadSnapshot(slot, SnapshotKind::Redo, slot.redoCount, hooks,
+                                 SnapshotFileName(SnapshotKind::Undo, slot.number, slot.undoCount));
   --slot.redoCount;
   slot.picturesChanged = false;
   slot.selectedObject = kNothingSelected;
@@ -137,18 +140,19 @@ void UndoStore::DeleteUndoFiles(DocumentSlot& slot) {
 }
 
 bool UndoStore::WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence,
-                              SnapshotImages images) {
+                              SnapshotImages images, Held held) {
   const std::string name = SnapshotFileName(kind, slot.number, sequence);
   core::MenuWriteOptions options;
   options.snapshot = true;
   options.skipImages = images == SnapshotImages::Without;
-  held_[name] = HoldPictures(slot.menu);
+  held_[name] = HoldPictures(slot.menu, held);
   held_[name].withImages = images == SnapshotImages::With;
   // A snapshot of an earlier run or level goes first: renaming the new file over it would make
   // the file system write it out at once.
   std::error_code stale;
   std::filesystem::remove(folder_ + name, stale);
   if (core::WriteMenuFile(stream_, slot.menu, options, folder_, name)) return true;
+  if (held == Held::Taken) KeepRenderedPictures(slot, name);
   // The gap shows later as a missing snapshot, which the reader reports.
   held_.erase(name);
   return false;
@@ -158,13 +162,23 @@ void UndoStore::StartWritingLeftState(DocumentSlot& slot, SnapshotKind kind, int
                                       SnapshotImages images) {
   if (images == SnapshotImages::With) {
     // Its pictures would have to be copied whole; written here and now.
-    WriteSnapshot(slot, kind, sequence, images);
+    WriteSnapshot(slot, kind, sequence, images, Held::Taken);
     return;
   }
   const std::string name = SnapshotFileName(kind, slot.number, sequence);
-  HeldPictures& held = held_[name] = HoldPictures(slot.menu);
+  HeldPictures& held = held_[name] = HoldPictures(slot.menu, Held::Taken);
   held.withImages = false;
   writer_.Start(CopyWithoutPictures(slot.menu), folder_, name);
+}
+
+void UndoStore::KeepRenderedPictures(DocumentSlot& slot, const std::string& left) {
+  const auto held = held_.find(left);
+  if (held == held_.end()) return;
+  const std::size_t count = std::min(slot.menu.objects.size(), held->second.objects.size());
+  for (std::size_t n = 1; n < count; ++n) {
+    slot.menu.objects[n].objectImage = held->second.objects[n].objectImage;
+    slot.menu.objects[n].accessoryImage = held->second.objects[n].accessoryImage;
+  }
 }
 
 void UndoStore::FinishWriting() {
@@ -178,7 +192,7 @@ void UndoStore::FinishWriting() {
 }
 
 bool UndoStore::ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence,
-                             const UndoHooks& hooks) {
+                             const UndoHooks& hooks, const std::string& left) {
   const std::string name = SnapshotFileName(kind, slot.number, sequence);
   const auto held = held_.find(name);
   core::MenuReaderHooks reader;
@@ -190,23 +204,37 @@ bool UndoStore::ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence
   } else {
     reader.renderShape = [](core::TZVButton& shape) { core::RenderShape(shape); };
   }
-  if (!core::ReadMenuFile(stream_, slot.menu, name, folder_, true, reader)) return false;
-  if (held != held_.end()) PutBackPictures(slot.menu, held->second);
+  if (!core::ReadMenuFile(stream_, slot.menu, name, folder_, true, reader)) {
+    KeepRenderedPictures(slot, left);
+    return false;
+  }
+  if (held == held_.end()) {
+    KeepRenderedPictures(slot, left);
+  } else {
+    // This level is read: nothing reads its file again before it is written anew.
+    PutBackPictures(slot.menu, std::move(held->second));
+    held_.erase(held);
+  }
   return true;
 }
 
 // Snapshot files leave out the rendered pictures and the shape values; they are kept here so
 // that an undo brings back the pictures of the texts and shapes as they were.
-UndoStore::HeldPictures UndoStore::HoldPictures(const core::TZVMenu& menu) {
+UndoStore::HeldPictures UndoStore::HoldPictures(core::TZVMenu& menu, Held how) {
   HeldPictures held;
   held.defaultMenuImage = menu.defaultMenuImage;
   held.regionString = menu.regionString;
   held.objects.resize(menu.objects.size());
   for (std::size_t n = 1; n < menu.objects.size(); ++n) {
-    const core::TZVButton& object = menu.objects[n];
+    core::TZVButton& object = menu.objects[n];
     HeldObject& copy = held.objects[n];
-    copy.objectImage = object.objectImage;
-    copy.accessoryImage = object.accessoryImage;
+    if (how == Held::Taken) {
+      copy.objectImage = std::exchange(object.objectImage, {});
+      copy.accessoryImage = std::exchange(object.accessoryImage, {});
+    } else {
+      copy.objectImage = object.objectImage;
+      copy.accessoryImage = object.accessoryImage;
+    }
     copy.shapeParams = object.shapeParams;
     copy.fillOpacity = object.fillOpacity;
     copy.lineOpacity = object.lineOpacity;
@@ -214,15 +242,15 @@ UndoStore::HeldPictures UndoStore::HoldPictures(const core::TZVMenu& menu) {
   return held;
 }
 
-void UndoStore::PutBackPictures(core::TZVMenu& menu, const HeldPictures& held) {
-  menu.defaultMenuImage = held.defaultMenuImage;
-  menu.regionString = held.regionString;
+void UndoStore::PutBackPictures(core::TZVMenu& menu, HeldPictures&& held) {
+  menu.defaultMenuImage = std::move(held.defaultMenuImage);
+  menu.regionString = std::move(held.regionString);
   const std::size_t count = std::min(menu.objects.size(), held.objects.size());
   for (std::size_t n = 1; n < count; ++n) {
-    const HeldObject& copy = held.objects[n];
+    HeldObject& copy = held.objects[n];
     core::TZVButton& object = menu.objects[n];
-    object.objectImage = copy.objectImage;
-    object.accessoryImage = copy.accessoryImage;
+    object.objectImage = std::move(copy.objectImage);
+    object.accessoryImage = std::move(copy.accessoryImage);
     object.shapeParams = copy.shapeParams;
     object.fillOpacity = copy.fillOpacity;
     object.lineOpacity = copy.lineOpacity;

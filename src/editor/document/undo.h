@@ -86,7 +86,12 @@ class UndoStore {
     // Whether a frame changed between this undo level and the next one.
     bool picturesChangedAfter = true;
   };
-  bool WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, SnapshotImages images);
+  // How a snapshot holds the rendered pictures of the menu in memory: copied from a menu that
+  // goes on, or taken from the state an undo or redo leaves, whose own come back with the
+  // snapshot it reads (or, when that read fails, from the left state's level).
+  enum class Held { Copied, Taken };
+  bool WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, SnapshotImages images,
+                     Held held);
   // The snapshot an undo or redo writes of the state it leaves: one without images goes to the
   // writer's thread while the other snapshot is read (FinishWriting settles it).
   void StartWritingLeftState(DocumentSlot& slot, SnapshotKind kind, int sequence,
@@ -94,9 +99,14 @@ class UndoStore {
   // Waits for the writer; a file it could not write is reported, as any snapshot write is, and
   // left as a gap.
   void FinishWriting();
-  bool ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, const UndoHooks& hooks);
-  static HeldPictures HoldPictures(const core::TZVMenu& menu);
-  static void PutBackPictures(core::TZVMenu& menu, const HeldPictures& held);
+  // left: the level written of the state being left, whose rendered pictures were taken; they
+  // stay when the snapshot read brings none back.
+  bool ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, const UndoHooks& hooks,
+                    const std::string& left);
+  static HeldPictures HoldPictures(core::TZVMenu& menu, Held how);
+  static void PutBackPictures(core::TZVMenu& menu, HeldPictures&& held);
+  // The rendered pictures taken for the level left are put back in the menu.
+  void KeepRenderedPictures(DocumentSlot& slot, const std::string& left);
 
   std::string folder_;
   core::MenuStream& stream_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -264,6 +265,53 @@ TEST_F(UndoTest, MissingSnapshot) {
   ASSERT_FALSE(prompter.shown.empty());
   EXPECT_EQ(prompter.shown.back().text, core::kMenuNotFound);
   EXPECT_EQ(slot->menu.Object(1).left, 100);
+}
+
+// An undo or redo whose snapshot has gone leaves the menu as it was, rendered pictures
+// included, whether the file it writes on the way has pictures or not, and even when that file
+// cannot be written either.
+TEST_F(UndoTest, FailedReadLeavesTheMenuAsItWas) {
+  ASSERT_NE(slot, nullptr);
+  struct Case {
+    const char* what;
+    SnapshotImages images;
+    bool redo;
+    bool writeBlocked;
+  };
+  const Case cases[] = {
+      {"undo of a move", SnapshotImages::Without, false, false},
+      {"undo of a change with pictures", SnapshotImages::With, false, false},
+      {"redo of a move", SnapshotImages::Without, true, false},
+      {"redo of a change with pictures", SnapshotImages::With, true, false},
+      {"undo of a move, redo file blocked", SnapshotImages::Without, false, true},
+      {"undo with pictures, redo file blocked", SnapshotImages::With, false, true},
+  };
+  const core::TZVMenu original = slot->menu;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.DeleteUndoFiles(*slot);
+    slot->menu = original;
+    prompter.shown.clear();
+    ASSERT_TRUE(store.TakeSnapshot(*slot, c.images));
+    slot->menu.Object(1).left += 10;
+    if (c.redo) ASSERT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+    const core::TZVMenu before = slot->menu;
+    const SnapshotKind gone = c.redo ? SnapshotKind::Redo : SnapshotKind::Undo;
+    ASSERT_TRUE(std::filesystem::remove(store.SnapshotPath(gone, 1, 1)));
+    const std::filesystem::path blocked = store.SnapshotPath(SnapshotKind::Redo, 1, 1);
+    if (c.writeBlocked) {
+      std::filesystem::create_directory(blocked);
+      testing::PutFileBytes(blocked / "inside", {1});
+    }
+    EXPECT_EQ(c.redo ? store.Redo(*slot) : store.Undo(*slot), UndoOutcome::Failed);
+    EXPECT_EQ(slot->menu, before);
+    // The redo file's failure is told when it is known: before the read when it is written
+    // here, after it when written beside the read.
+    const std::vector<std::string> texts = prompter.Texts();
+    EXPECT_EQ(texts.size(), c.writeBlocked ? 2u : 1u);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), core::kMenuNotFound), 1);
+    std::filesystem::remove_all(blocked);
+  }
 }
 
 TEST_F(UndoTest, ClosingRemovesOnlyThatMenusSnapshots) {
