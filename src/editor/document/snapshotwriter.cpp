@@ -26,27 +26,30 @@ SnapshotWriter::Outcome Write(core::MenuStream& stream, core::TZVMenu& menu,
 
 }  // namespace
 
-core::TZVMenu CopyWithoutPictures(core::TZVMenu& menu) {
-  // The pictures step aside, left empty, while the rest is copied, so that none of them is.
+void CopyWithoutPictures(core::TZVMenu& menu, core::TZVMenu& into) {
+  // The pictures step aside, left empty, while the rest is copied, so that none of them is;
+  // into's objects and texts keep their room.
   std::vector<core::TZVButton> objects = std::exchange(menu.objects, {});
+  std::vector<core::TZVButton> intoObjects = std::exchange(into.objects, {});
   core::PngPicture defaultMenuImage = std::exchange(menu.defaultMenuImage, {});
   std::string regionString = std::exchange(menu.regionString, {});
-  core::TZVMenu copy = menu;
+  into = menu;
   menu.objects = std::move(objects);
   menu.defaultMenuImage = std::move(defaultMenuImage);
   menu.regionString = std::move(regionString);
 
-  copy.objects.reserve(menu.objects.size());
-  for (core::TZVButton& object : menu.objects) {
+  into.objects = std::move(intoObjects);
+  into.objects.resize(menu.objects.size());
+  for (std::size_t n = 0; n < menu.objects.size(); ++n) {
+    core::TZVButton& object = menu.objects[n];
     core::FrameTable frames = std::exchange(object.frames, {});
     core::PngPicture objectImage = std::exchange(object.objectImage, {});
     core::PngPicture accessoryImage = std::exchange(object.accessoryImage, {});
-    copy.objects.push_back(object);
+    into.objects[n] = object;
     object.frames = std::move(frames);
     object.objectImage = std::move(objectImage);
     object.accessoryImage = std::move(accessoryImage);
   }
-  return copy;
 }
 
 core::MessageAnswer SnapshotWriter::KeptMessages::ShowMessageBox(std::string_view text,
@@ -71,8 +74,9 @@ SnapshotWriter::~SnapshotWriter() {
   thread_.join();
 }
 
-void SnapshotWriter::Start(core::TZVMenu menu, std::string folder, std::string name) {
+void SnapshotWriter::Start(core::TZVMenu& menu, std::string folder, std::string name) {
   Finish();
+  CopyWithoutPictures(menu, spare_);
   if (!thread_.joinable()) {
     try {
       thread_ = std::thread([this] { Run(); });
@@ -82,7 +86,7 @@ void SnapshotWriter::Start(core::TZVMenu menu, std::string folder, std::string n
   }
   {
     std::lock_guard lock(mutex_);
-    job_ = Job{std::move(menu), std::move(folder), std::move(name)};
+    job_ = Job{std::move(spare_), std::move(folder), std::move(name)};
   }
   pending_ = true;
   changed_.notify_one();
@@ -97,7 +101,9 @@ std::optional<SnapshotWriter::Outcome> SnapshotWriter::Finish() {
     Job job = std::move(*job_);
     job_.reset();
     lock.unlock();
-    return WriteJob(job);
+    Outcome outcome = WriteJob(job);
+    spare_ = std::move(job.menu);
+    return outcome;
   }
   changed_.wait(lock, [this] { return outcome_.has_value(); });
   std::optional<Outcome> outcome = std::move(outcome_);
@@ -117,15 +123,12 @@ void SnapshotWriter::Run() {
   for (;;) {
     changed_.wait(lock, [this] { return job_.has_value() || stopping_; });
     if (!job_) return;
-    Outcome outcome;
-    {
-      Job job = std::move(*job_);
-      job_.reset();
-      lock.unlock();
-      outcome = WriteJob(job);
-      // The copy is freed here too, not on the window thread.
-    }
+    Job job = std::move(*job_);
+    job_.reset();
+    lock.unlock();
+    Outcome outcome = WriteJob(job);
     lock.lock();
+    spare_ = std::move(job.menu);
     outcome_ = std::move(outcome);
     changed_.notify_all();
   }

@@ -15,9 +15,10 @@
 // own, while the window thread reads another snapshot through the program's stream.
 namespace corvale::editor {
 
-// A copy of menu without the pictures that a snapshot without images leaves out (frames,
-// rendered texts and shapes, the region string): the rest of the menu, field for field.
-core::TZVMenu CopyWithoutPictures(core::TZVMenu& menu);
+// Makes into a copy of menu without the pictures that a snapshot without images leaves out
+// (frames, rendered texts and shapes, the region string): the rest of the menu, field for
+// field. A menu copied into before lends its room, so that copying again allocates little.
+void CopyWithoutPictures(core::TZVMenu& menu, core::TZVMenu& into);
 
 class SnapshotWriter {
  public:
@@ -41,9 +42,9 @@ class SnapshotWriter {
   SnapshotWriter(const SnapshotWriter&) = delete;
   SnapshotWriter& operator=(const SnapshotWriter&) = delete;
 
-  // Starts writing menu as a snapshot without images to folder + name; a write under way is
-  // finished first (and its outcome dropped: Finish it before).
-  void Start(core::TZVMenu menu, std::string folder, std::string name);
+  // Starts writing menu as a snapshot without images to folder + name, from a copy made here;
+  // a write under way is finished first (and its outcome dropped: Finish it before).
+  void Start(core::TZVMenu& menu, std::string folder, std::string name);
   // Waits for the write under way, or makes it here when the thread has not begun it; nothing
   // when none was started since the last Finish.
   std::optional<Outcome> Finish();
@@ -73,6 +74,7 @@ class SnapshotWriter {
   std::condition_variable changed_;
   std::optional<Job> job_;          // handed to the worker
   std::optional<Outcome> outcome_;  // handed back
+  core::TZVMenu spare_;             // the last copy, back from the job, for its room
   bool pending_ = false;            // window thread's view: started and not yet finished
   bool stopping_ = false;
 };

@@ -168,7 +168,7 @@ void UndoStore::StartWritingLeftState(DocumentSlot& slot, SnapshotKind kind, int
   const std::string name = SnapshotFileName(kind, slot.number, sequence);
   HeldPictures& held = held_[name] = HoldPictures(slot.menu, Held::Taken);
   held.withImages = false;
-  writer_.Start(CopyWithoutPictures(slot.menu), folder_, name);
+  writer_.Start(slot.menu, folder_, name);
 }
 
 void UndoStore::KeepRenderedPictures(DocumentSlot& slot, const std::string& left) {

@@ -37,16 +37,13 @@ TEST(UndoNames, FolderBesideTheExecutableOrInTheStateFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(undo));
 }
 
-// The copy an undo hands to the writer's thread: every field but the pictures, and the menu
-// it was taken from keeps its pictures.
+// The copy an undo hands to the writer's thread: every field but the pictures, whatever the
+// menu copied into held before, and the menu it was taken from keeps its pictures.
 TEST(UndoCopy, CopyWithoutPicturesLeavesTheMenuWhole) {
   core::TZVMenu menu = testing::menus::MakeSmallEveryKindMenu();
   menu.regionString = "region";
   menu.defaultMenuImage = testing::menus::SolidPng(2, 2, 1, 2, 3);
   const core::TZVMenu before = menu;
-  const core::TZVMenu copy = CopyWithoutPictures(menu);
-  EXPECT_EQ(menu, before);
-
   core::TZVMenu expected = before;
   expected.regionString.clear();
   expected.defaultMenuImage = {};
@@ -55,8 +52,25 @@ TEST(UndoCopy, CopyWithoutPicturesLeavesTheMenuWhole) {
     object.objectImage = {};
     object.accessoryImage = {};
   }
-  EXPECT_EQ(copy, expected);
-  EXPECT_EQ(SaveMenuBytes(copy, SnapshotOptions(true)), SaveMenuBytes(menu, SnapshotOptions(true)));
+
+  core::TZVMenu larger = testing::menus::MakeEveryKindMenu();
+  larger.SetObjectCount(before.objectCount + 5);
+  for (core::TZVButton& object : larger.objects) object.caption = std::string(100, 'x');
+  core::TZVMenu smaller = testing::menus::MakeMenu();
+  smaller.title = "an earlier title, long enough to sit on the heap";
+  struct Into {
+    const char* what;
+    core::TZVMenu menu;
+  };
+  Into intos[] = {{"a new menu", {}}, {"a larger menu", larger}, {"a smaller menu", smaller}};
+  for (Into& into : intos) {
+    SCOPED_TRACE(into.what);
+    CopyWithoutPictures(menu, into.menu);
+    EXPECT_EQ(menu, before);
+    EXPECT_EQ(into.menu, expected);
+    EXPECT_EQ(SaveMenuBytes(into.menu, SnapshotOptions(true)),
+              SaveMenuBytes(menu, SnapshotOptions(true)));
+  }
 }
 
 // The writer's thread and the window thread may each end up writing a file (the one whose
@@ -69,7 +83,7 @@ TEST(UndoSnapshotWriter, WritesWhicheverThreadGetsToIt) {
   SnapshotWriter writer("Caption");
   for (int round = 0; round < 50; ++round) {
     const std::string name = "RD001" + std::to_string(100 + round % 5) + ".und";
-    writer.Start(CopyWithoutPictures(menu), folder.Folder(), name);
+    writer.Start(menu, folder.Folder(), name);
     std::optional<SnapshotWriter::Outcome> outcome = writer.Finish();
     ASSERT_TRUE(outcome.has_value());
     EXPECT_TRUE(outcome->written);
@@ -79,7 +93,7 @@ TEST(UndoSnapshotWriter, WritesWhicheverThreadGetsToIt) {
   }
   EXPECT_FALSE(writer.Finish().has_value());
 
-  writer.Start(CopyWithoutPictures(menu), folder.Folder() + "gone/", "RD001001.und");
+  writer.Start(menu, folder.Folder() + "gone/", "RD001001.und");
   std::optional<SnapshotWriter::Outcome> failed = writer.Finish();
   ASSERT_TRUE(failed.has_value());
   EXPECT_FALSE(failed->written);
@@ -95,7 +109,7 @@ TEST(UndoSnapshotWriter, FinishesItsFileWhenItGoes) {
   for (int n = 1; n <= menu.objectCount; ++n) menu.Object(n).command = std::string(1 << 20, 'c');
   {
     SnapshotWriter writer("Caption");
-    writer.Start(CopyWithoutPictures(menu), folder.Folder(), "RD001001.und");
+    writer.Start(menu, folder.Folder(), "RD001001.und");
   }
   EXPECT_EQ(FileBytes(folder.path() / "RD001001.und"), SaveMenuBytes(menu, SnapshotOptions(true)));
 }
