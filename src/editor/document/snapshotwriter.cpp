@@ -24,32 +24,40 @@ SnapshotWriter::Outcome Write(core::MenuStream& stream, core::TZVMenu& menu,
   return outcome;
 }
 
+// What an object keeps in memory only: its frames, rendered pictures and shape values.
+void MoveUnstoredFields(core::TZVButton& from, core::TZVButton& to) {
+  to.frames = std::exchange(from.frames, {});
+  to.objectImage = std::exchange(from.objectImage, {});
+  to.accessoryImage = std::exchange(from.accessoryImage, {});
+  to.shapeParams = from.shapeParams;
+  to.fillOpacity = from.fillOpacity;
+  to.lineOpacity = from.lineOpacity;
+}
+
 }  // namespace
 
-void CopyWithoutPictures(core::TZVMenu& menu, core::TZVMenu& into) {
-  // The pictures step aside, left empty, while the rest is copied, so that none of them is;
-  // into's objects and texts keep their room.
+core::TZVMenu TakeStoredFields(core::TZVMenu& menu) {
+  // The menu's own fields are few: copied, its pictures stepping aside meanwhile.
   std::vector<core::TZVButton> objects = std::exchange(menu.objects, {});
-  std::vector<core::TZVButton> intoObjects = std::exchange(into.objects, {});
   core::PngPicture defaultMenuImage = std::exchange(menu.defaultMenuImage, {});
   std::string regionString = std::exchange(menu.regionString, {});
-  into = menu;
-  menu.objects = std::move(objects);
+  core::TZVMenu taken = menu;
   menu.defaultMenuImage = std::move(defaultMenuImage);
   menu.regionString = std::move(regionString);
-
-  into.objects = std::move(intoObjects);
-  into.objects.resize(menu.objects.size());
-  for (std::size_t n = 0; n < menu.objects.size(); ++n) {
-    core::TZVButton& object = menu.objects[n];
-    core::FrameTable frames = std::exchange(object.frames, {});
-    core::PngPicture objectImage = std::exchange(object.objectImage, {});
-    core::PngPicture accessoryImage = std::exchange(object.accessoryImage, {});
-    into.objects[n] = object;
-    object.frames = std::move(frames);
-    object.objectImage = std::move(objectImage);
-    object.accessoryImage = std::move(accessoryImage);
+  // The objects go whole; fresh ones take over what a snapshot does not hold.
+  taken.objects = std::move(objects);
+  menu.objects.resize(taken.objects.size());
+  for (std::size_t n = 0; n < taken.objects.size(); ++n) {
+    MoveUnstoredFields(taken.objects[n], menu.objects[n]);
   }
+  return taken;
+}
+
+void GiveBackStoredFields(core::TZVMenu& menu, core::TZVMenu&& taken) {
+  if (taken.objects.empty()) return;  // nothing was taken
+  const std::size_t count = std::min(menu.objects.size(), taken.objects.size());
+  for (std::size_t n = 0; n < count; ++n) MoveUnstoredFields(menu.objects[n], taken.objects[n]);
+  menu.objects = std::move(taken.objects);
 }
 
 core::MessageAnswer SnapshotWriter::KeptMessages::ShowMessageBox(std::string_view text,
@@ -74,9 +82,8 @@ SnapshotWriter::~SnapshotWriter() {
   thread_.join();
 }
 
-void SnapshotWriter::Start(core::TZVMenu& menu, std::string folder, std::string name) {
+void SnapshotWriter::Start(core::TZVMenu menu, std::string folder, std::string name) {
   Finish();
-  CopyWithoutPictures(menu, spare_);
   if (!thread_.joinable()) {
     try {
       thread_ = std::thread([this] { Run(); });
@@ -86,7 +93,7 @@ void SnapshotWriter::Start(core::TZVMenu& menu, std::string folder, std::string 
   }
   {
     std::lock_guard lock(mutex_);
-    job_ = Job{std::move(spare_), std::move(folder), std::move(name)};
+    job_ = Job{std::move(menu), std::move(folder), std::move(name)};
   }
   pending_ = true;
   changed_.notify_one();
@@ -102,13 +109,18 @@ std::optional<SnapshotWriter::Outcome> SnapshotWriter::Finish() {
     job_.reset();
     lock.unlock();
     Outcome outcome = WriteJob(job);
-    spare_ = std::move(job.menu);
+    written_ = std::move(job.menu);
     return outcome;
   }
   changed_.wait(lock, [this] { return outcome_.has_value(); });
   std::optional<Outcome> outcome = std::move(outcome_);
   outcome_.reset();
   return outcome;
+}
+
+core::TZVMenu SnapshotWriter::TakeBackWritten() {
+  std::lock_guard lock(mutex_);
+  return std::move(written_);
 }
 
 SnapshotWriter::Outcome SnapshotWriter::WriteJob(Job& job) {
@@ -125,10 +137,12 @@ void SnapshotWriter::Run() {
     if (!job_) return;
     Job job = std::move(*job_);
     job_.reset();
+    core::TZVMenu earlier = std::move(written_);
     lock.unlock();
+    earlier = {};  // freed here, not on the window thread
     Outcome outcome = WriteJob(job);
     lock.lock();
-    spare_ = std::move(job.menu);
+    written_ = std::move(job.menu);
     outcome_ = std::move(outcome);
     changed_.notify_all();
   }

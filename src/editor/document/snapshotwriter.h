@@ -15,10 +15,12 @@
 // own, while the window thread reads another snapshot through the program's stream.
 namespace corvale::editor {
 
-// Makes into a copy of menu without the pictures that a snapshot without images leaves out
-// (frames, rendered texts and shapes, the region string): the rest of the menu, field for
-// field. A menu copied into before lends its room, so that copying again allocates little.
-void CopyWithoutPictures(core::TZVMenu& menu, core::TZVMenu& into);
+// Moves out of menu the fields that a snapshot file holds, and copies the menu's own: the
+// menu keeps its objects' frames, rendered pictures and shape values, and nothing else of
+// them until a snapshot is read into it (or GiveBackStoredFields).
+core::TZVMenu TakeStoredFields(core::TZVMenu& menu);
+// Undoes TakeStoredFields: the objects taken come back with the pictures menu kept.
+void GiveBackStoredFields(core::TZVMenu& menu, core::TZVMenu&& taken);
 
 class SnapshotWriter {
  public:
@@ -42,12 +44,14 @@ class SnapshotWriter {
   SnapshotWriter(const SnapshotWriter&) = delete;
   SnapshotWriter& operator=(const SnapshotWriter&) = delete;
 
-  // Starts writing menu as a snapshot without images to folder + name, from a copy made here;
-  // a write under way is finished first (and its outcome dropped: Finish it before).
-  void Start(core::TZVMenu& menu, std::string folder, std::string name);
+  // Starts writing menu as a snapshot without images to folder + name; a write under way is
+  // finished first (and its outcome dropped: Finish it before).
+  void Start(core::TZVMenu menu, std::string folder, std::string name);
   // Waits for the write under way, or makes it here when the thread has not begun it; nothing
   // when none was started since the last Finish.
   std::optional<Outcome> Finish();
+  // After Finish: the menu last written, until the next write frees it on the writer's thread.
+  core::TZVMenu TakeBackWritten();
 
  private:
   // Keeps the writer's messages for the window thread; questions are answered as if closed.
@@ -74,7 +78,7 @@ class SnapshotWriter {
   std::condition_variable changed_;
   std::optional<Job> job_;          // handed to the worker
   std::optional<Outcome> outcome_;  // handed back
-  core::TZVMenu spare_;             // the last copy, back from the job, for its room
+  core::TZVMenu written_;           // the last job's menu
   bool pending_ = false;            // window thread's view: started and not yet finished
   bool stopping_ = false;
 };

@@ -168,7 +168,9 @@ void UndoStore::StartWritingLeftState(DocumentSlot& slot, SnapshotKind kind, int
   const std::string name = SnapshotFileName(kind, slot.number, sequence);
   HeldPictures& held = held_[name] = HoldPictures(slot.menu, Held::Taken);
   held.withImages = false;
-  writer_.Start(slot.menu, folder_, name);
+  // The snapshot read next puts its own fields in their place.
+  writer_.Start(TakeStoredFields(slot.menu), folder_, name);
+  storedFieldsTaken_ = true;
 }
 
 void UndoStore::KeepRenderedPictures(DocumentSlot& slot, const std::string& left) {
@@ -204,13 +206,18 @@ bool UndoStore::ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence
   } else {
     reader.renderShape = [](core::TZVButton& shape) { core::RenderShape(shape); };
   }
-  if (!core::ReadMenuFile(stream_, slot.menu, name, folder_, true, reader)) {
-    KeepRenderedPictures(slot, left);
-    return false;
+  core::MenuReadReport report;
+  const bool read = core::ReadMenuFile(stream_, slot.menu, name, folder_, true, reader, &report);
+  // The pictures taken from the state left stay when none come back (before the writer's
+  // outcome may drop their level).
+  if (!read || held == held_.end()) KeepRenderedPictures(slot, left);
+  if (std::exchange(storedFieldsTaken_, false) && report.header.major == 0) {
+    // Nothing of the snapshot was read: the fields the writer had come back.
+    FinishWriting();
+    GiveBackStoredFields(slot.menu, writer_.TakeBackWritten());
   }
-  if (held == held_.end()) {
-    KeepRenderedPictures(slot, left);
-  } else {
+  if (!read) return false;
+  if (held != held_.end()) {
     // This level is read: nothing reads its file again before it is written anew.
     PutBackPictures(slot.menu, std::move(held->second));
     held_.erase(held);

@@ -112,6 +112,8 @@ class UndoStore {
   core::MenuStream& stream_;
   bool restoring_ = false;
   bool keptFrames_ = false;
+  // The writer has the stored fields of the slot's menu until a snapshot is read into it.
+  bool storedFieldsTaken_ = false;
   std::map<std::string, HeldPictures> held_;
   // Last member: it finishes its write before the rest goes.
   SnapshotWriter writer_;

@@ -37,40 +37,43 @@ TEST(UndoNames, FolderBesideTheExecutableOrInTheStateFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(undo));
 }
 
-// The copy an undo hands to the writer's thread: every field but the pictures, whatever the
-// menu copied into held before, and the menu it was taken from keeps its pictures.
-TEST(UndoCopy, CopyWithoutPicturesLeavesTheMenuWhole) {
+// What an undo hands to the writer's thread: every field a snapshot holds, none of the
+// pictures; the menu keeps its pictures and shape values, and gets the rest back when no
+// snapshot was read into it.
+TEST(UndoStoredFields, TakenForTheWriterAndGivenBack) {
   core::TZVMenu menu = testing::menus::MakeSmallEveryKindMenu();
   menu.regionString = "region";
   menu.defaultMenuImage = testing::menus::SolidPng(2, 2, 1, 2, 3);
+  menu.Object(6).shapeParams.lineThickness = 7;
+  menu.Object(6).fillOpacity = 0.5;
   const core::TZVMenu before = menu;
-  core::TZVMenu expected = before;
-  expected.regionString.clear();
-  expected.defaultMenuImage = {};
-  for (core::TZVButton& object : expected.objects) {
-    object.frames.Clear();
-    object.objectImage = {};
-    object.accessoryImage = {};
-  }
 
-  core::TZVMenu larger = testing::menus::MakeEveryKindMenu();
-  larger.SetObjectCount(before.objectCount + 5);
-  for (core::TZVButton& object : larger.objects) object.caption = std::string(100, 'x');
-  core::TZVMenu smaller = testing::menus::MakeMenu();
-  smaller.title = "an earlier title, long enough to sit on the heap";
-  struct Into {
-    const char* what;
-    core::TZVMenu menu;
-  };
-  Into intos[] = {{"a new menu", {}}, {"a larger menu", larger}, {"a smaller menu", smaller}};
-  for (Into& into : intos) {
-    SCOPED_TRACE(into.what);
-    CopyWithoutPictures(menu, into.menu);
-    EXPECT_EQ(menu, before);
-    EXPECT_EQ(into.menu, expected);
-    EXPECT_EQ(SaveMenuBytes(into.menu, SnapshotOptions(true)),
-              SaveMenuBytes(menu, SnapshotOptions(true)));
+  core::TZVMenu taken = TakeStoredFields(menu);
+  EXPECT_EQ(SaveMenuBytes(taken, SnapshotOptions(true)),
+            SaveMenuBytes(before, SnapshotOptions(true)));
+  EXPECT_TRUE(taken.regionString.empty());
+  EXPECT_TRUE(taken.defaultMenuImage.Empty());
+  ASSERT_EQ(menu.objects.size(), before.objects.size());
+  ASSERT_EQ(taken.objects.size(), before.objects.size());
+  for (std::size_t n = 0; n < menu.objects.size(); ++n) {
+    SCOPED_TRACE(n);
+    const core::TZVButton& kept = menu.objects[n];
+    const core::TZVButton& was = before.objects[n];
+    EXPECT_TRUE(taken.objects[n].frames.Empty());
+    EXPECT_TRUE(taken.objects[n].objectImage.Empty());
+    EXPECT_TRUE(taken.objects[n].accessoryImage.Empty());
+    EXPECT_EQ(kept.frames, was.frames);
+    EXPECT_EQ(kept.objectImage, was.objectImage);
+    EXPECT_EQ(kept.accessoryImage, was.accessoryImage);
+    EXPECT_EQ(kept.shapeParams, was.shapeParams);
+    EXPECT_EQ(kept.fillOpacity, was.fillOpacity);
+    EXPECT_EQ(kept.lineOpacity, was.lineOpacity);
   }
+  EXPECT_EQ(menu.regionString, before.regionString);
+  EXPECT_EQ(menu.defaultMenuImage, before.defaultMenuImage);
+
+  GiveBackStoredFields(menu, std::move(taken));
+  EXPECT_EQ(menu, before);
 }
 
 // The writer's thread and the window thread may each end up writing a file (the one whose
@@ -281,9 +284,9 @@ TEST_F(UndoTest, MissingSnapshot) {
   EXPECT_EQ(slot->menu.Object(1).left, 100);
 }
 
-// An undo or redo whose snapshot has gone leaves the menu as it was, rendered pictures
-// included, whether the file it writes on the way has pictures or not, and even when that file
-// cannot be written either.
+// An undo or redo whose snapshot has gone, or is not a menu any more, leaves the menu as it
+// was, rendered pictures included, whether the file it writes on the way has pictures or not,
+// and even when that file cannot be written either.
 TEST_F(UndoTest, FailedReadLeavesTheMenuAsItWas) {
   ASSERT_NE(slot, nullptr);
   struct Case {
@@ -291,6 +294,7 @@ TEST_F(UndoTest, FailedReadLeavesTheMenuAsItWas) {
     SnapshotImages images;
     bool redo;
     bool writeBlocked;
+    bool damaged = false;
   };
   const Case cases[] = {
       {"undo of a move", SnapshotImages::Without, false, false},
@@ -299,6 +303,8 @@ TEST_F(UndoTest, FailedReadLeavesTheMenuAsItWas) {
       {"redo of a change with pictures", SnapshotImages::With, true, false},
       {"undo of a move, redo file blocked", SnapshotImages::Without, false, true},
       {"undo with pictures, redo file blocked", SnapshotImages::With, false, true},
+      {"undo of a move, snapshot damaged", SnapshotImages::Without, false, false, true},
+      {"redo of a move, snapshot damaged", SnapshotImages::Without, true, false, true},
   };
   const core::TZVMenu original = slot->menu;
   for (const Case& c : cases) {
@@ -312,6 +318,7 @@ TEST_F(UndoTest, FailedReadLeavesTheMenuAsItWas) {
     const core::TZVMenu before = slot->menu;
     const SnapshotKind gone = c.redo ? SnapshotKind::Redo : SnapshotKind::Undo;
     ASSERT_TRUE(std::filesystem::remove(store.SnapshotPath(gone, 1, 1)));
+    if (c.damaged) testing::PutFileBytes(store.SnapshotPath(gone, 1, 1), {'M', 'E', 'N', 'X'});
     const std::filesystem::path blocked = store.SnapshotPath(SnapshotKind::Redo, 1, 1);
     if (c.writeBlocked) {
       std::filesystem::create_directory(blocked);
@@ -322,8 +329,12 @@ TEST_F(UndoTest, FailedReadLeavesTheMenuAsItWas) {
     // The redo file's failure is told when it is known: before the read when it is written
     // here, after it when written beside the read.
     const std::vector<std::string> texts = prompter.Texts();
-    EXPECT_EQ(texts.size(), c.writeBlocked ? 2u : 1u);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), core::kMenuNotFound), 1);
+    if (c.damaged) {
+      EXPECT_FALSE(texts.empty());
+    } else {
+      EXPECT_EQ(texts.size(), c.writeBlocked ? 2u : 1u);
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), core::kMenuNotFound), 1);
+    }
     std::filesystem::remove_all(blocked);
   }
 }
