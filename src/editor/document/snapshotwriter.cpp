@@ -36,7 +36,7 @@ void MoveUnstoredFields(core::TZVButton& from, core::TZVButton& to) {
 
 }  // namespace
 
-core::TZVMenu TakeStoredFields(core::TZVMenu& menu) {
+core::TZVMenu TakeStoredFields(core::TZVMenu& menu, std::vector<core::TZVButton>&& room) {
   // The menu's own fields are few: copied, its pictures stepping aside meanwhile.
   std::vector<core::TZVButton> objects = std::exchange(menu.objects, {});
   core::PngPicture defaultMenuImage = std::exchange(menu.defaultMenuImage, {});
@@ -46,6 +46,7 @@ core::TZVMenu TakeStoredFields(core::TZVMenu& menu) {
   menu.regionString = std::move(regionString);
   // The objects go whole; fresh ones take over what a snapshot does not hold.
   taken.objects = std::move(objects);
+  menu.objects = std::move(room);
   menu.objects.resize(taken.objects.size());
   for (std::size_t n = 0; n < taken.objects.size(); ++n) {
     MoveUnstoredFields(taken.objects[n], menu.objects[n]);
@@ -53,11 +54,11 @@ core::TZVMenu TakeStoredFields(core::TZVMenu& menu) {
   return taken;
 }
 
-void GiveBackStoredFields(core::TZVMenu& menu, core::TZVMenu&& taken) {
-  if (taken.objects.empty()) return;  // nothing was taken
-  const std::size_t count = std::min(menu.objects.size(), taken.objects.size());
-  for (std::size_t n = 0; n < count; ++n) MoveUnstoredFields(menu.objects[n], taken.objects[n]);
-  menu.objects = std::move(taken.objects);
+void GiveBackStoredFields(core::TZVMenu& menu, std::vector<core::TZVButton>&& taken) {
+  if (taken.empty()) return;  // nothing was taken
+  const std::size_t count = std::min(menu.objects.size(), taken.size());
+  for (std::size_t n = 0; n < count; ++n) MoveUnstoredFields(menu.objects[n], taken[n]);
+  menu.objects = std::move(taken);
 }
 
 core::MessageAnswer SnapshotWriter::KeptMessages::ShowMessageBox(std::string_view text,
@@ -137,9 +138,7 @@ void SnapshotWriter::Run() {
     if (!job_) return;
     Job job = std::move(*job_);
     job_.reset();
-    core::TZVMenu earlier = std::move(written_);
     lock.unlock();
-    earlier = {};  // freed here, not on the window thread
     Outcome outcome = WriteJob(job);
     lock.lock();
     written_ = std::move(job.menu);

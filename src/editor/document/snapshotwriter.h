@@ -16,11 +16,12 @@
 namespace corvale::editor {
 
 // Moves out of menu the fields that a snapshot file holds, and copies the menu's own: the
-// menu keeps its objects' frames, rendered pictures and shape values, and nothing else of
-// them until a snapshot is read into it (or GiveBackStoredFields).
-core::TZVMenu TakeStoredFields(core::TZVMenu& menu);
+// menu keeps its objects' frames, rendered pictures and shape values, in room (objects of an
+// earlier take, whose other fields are left for the snapshot read next to replace), until a
+// snapshot is read into it (or GiveBackStoredFields).
+core::TZVMenu TakeStoredFields(core::TZVMenu& menu, std::vector<core::TZVButton>&& room = {});
 // Undoes TakeStoredFields: the objects taken come back with the pictures menu kept.
-void GiveBackStoredFields(core::TZVMenu& menu, core::TZVMenu&& taken);
+void GiveBackStoredFields(core::TZVMenu& menu, std::vector<core::TZVButton>&& taken);
 
 class SnapshotWriter {
  public:
@@ -50,7 +51,8 @@ class SnapshotWriter {
   // Waits for the write under way, or makes it here when the thread has not begun it; nothing
   // when none was started since the last Finish.
   std::optional<Outcome> Finish();
-  // After Finish: the menu last written, until the next write frees it on the writer's thread.
+  // After Finish: the menu last written (taken back before the next Start, it is never freed
+  // on the writer's thread, where freeing would contend with the window thread's reading).
   core::TZVMenu TakeBackWritten();
 
  private:

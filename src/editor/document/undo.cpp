@@ -169,7 +169,7 @@ void UndoStore::StartWritingLeftState(DocumentSlot& slot, SnapshotKind kind, int
   HeldPictures& held = held_[name] = HoldPictures(slot.menu, Held::Taken);
   held.withImages = false;
   // The snapshot read next puts its own fields in their place.
-  writer_.Start(TakeStoredFields(slot.menu), folder_, name);
+  writer_.Start(TakeStoredFields(slot.menu, std::move(spareObjects_)), folder_, name);
   storedFieldsTaken_ = true;
 }
 
@@ -186,6 +186,7 @@ void UndoStore::KeepRenderedPictures(DocumentSlot& slot, const std::string& left
 void UndoStore::FinishWriting() {
   std::optional<SnapshotWriter::Outcome> outcome = writer_.Finish();
   if (!outcome) return;
+  spareObjects_ = writer_.TakeBackWritten().objects;
   for (const SnapshotWriter::Message& message : outcome->messages) {
     stream_.prompter().ShowMessageBox(message.text, message.kind, message.buttons, message.caption);
   }
@@ -214,7 +215,7 @@ bool UndoStore::ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence
   if (std::exchange(storedFieldsTaken_, false) && report.header.major == 0) {
     // Nothing of the snapshot was read: the fields the writer had come back.
     FinishWriting();
-    GiveBackStoredFields(slot.menu, writer_.TakeBackWritten());
+    GiveBackStoredFields(slot.menu, std::move(spareObjects_));
   }
   if (!read) return false;
   if (held != held_.end()) {

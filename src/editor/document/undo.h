@@ -114,6 +114,8 @@ class UndoStore {
   bool keptFrames_ = false;
   // The writer has the stored fields of the slot's menu until a snapshot is read into it.
   bool storedFieldsTaken_ = false;
+  // The objects of the last menu written, lent to the next take.
+  std::vector<core::TZVButton> spareObjects_;
   std::map<std::string, HeldPictures> held_;
   // Last member: it finishes its write before the rest goes.
   SnapshotWriter writer_;

@@ -48,32 +48,47 @@ TEST(UndoStoredFields, TakenForTheWriterAndGivenBack) {
   menu.Object(6).fillOpacity = 0.5;
   const core::TZVMenu before = menu;
 
-  core::TZVMenu taken = TakeStoredFields(menu);
-  EXPECT_EQ(SaveMenuBytes(taken, SnapshotOptions(true)),
-            SaveMenuBytes(before, SnapshotOptions(true)));
-  EXPECT_TRUE(taken.regionString.empty());
-  EXPECT_TRUE(taken.defaultMenuImage.Empty());
-  ASSERT_EQ(menu.objects.size(), before.objects.size());
-  ASSERT_EQ(taken.objects.size(), before.objects.size());
-  for (std::size_t n = 0; n < menu.objects.size(); ++n) {
-    SCOPED_TRACE(n);
-    const core::TZVButton& kept = menu.objects[n];
-    const core::TZVButton& was = before.objects[n];
-    EXPECT_TRUE(taken.objects[n].frames.Empty());
-    EXPECT_TRUE(taken.objects[n].objectImage.Empty());
-    EXPECT_TRUE(taken.objects[n].accessoryImage.Empty());
-    EXPECT_EQ(kept.frames, was.frames);
-    EXPECT_EQ(kept.objectImage, was.objectImage);
-    EXPECT_EQ(kept.accessoryImage, was.accessoryImage);
-    EXPECT_EQ(kept.shapeParams, was.shapeParams);
-    EXPECT_EQ(kept.fillOpacity, was.fillOpacity);
-    EXPECT_EQ(kept.lineOpacity, was.lineOpacity);
-  }
-  EXPECT_EQ(menu.regionString, before.regionString);
-  EXPECT_EQ(menu.defaultMenuImage, before.defaultMenuImage);
+  // The room lent: none, or the objects of earlier takes, more or fewer than now.
+  core::TZVMenu larger = testing::menus::MakeMenu();
+  larger.SetObjectCount(before.objectCount + 5);
+  for (core::TZVButton& object : larger.objects) object.caption = std::string(100, 'x');
+  core::TZVMenu smaller = testing::menus::MakeMenu();
+  smaller.SetObjectCount(2);
+  smaller.Object(1).command = "an earlier command, long enough to sit on the heap";
+  struct Room {
+    const char* what;
+    std::vector<core::TZVButton> objects;
+  };
+  Room rooms[] = {{"no room", {}}, {"more objects", larger.objects}, {"fewer", smaller.objects}};
+  for (Room& room : rooms) {
+    SCOPED_TRACE(room.what);
+    core::TZVMenu taken = TakeStoredFields(menu, std::move(room.objects));
+    EXPECT_EQ(SaveMenuBytes(taken, SnapshotOptions(true)),
+              SaveMenuBytes(before, SnapshotOptions(true)));
+    EXPECT_TRUE(taken.regionString.empty());
+    EXPECT_TRUE(taken.defaultMenuImage.Empty());
+    ASSERT_EQ(menu.objects.size(), before.objects.size());
+    ASSERT_EQ(taken.objects.size(), before.objects.size());
+    for (std::size_t n = 0; n < menu.objects.size(); ++n) {
+      SCOPED_TRACE(n);
+      const core::TZVButton& kept = menu.objects[n];
+      const core::TZVButton& was = before.objects[n];
+      EXPECT_TRUE(taken.objects[n].frames.Empty());
+      EXPECT_TRUE(taken.objects[n].objectImage.Empty());
+      EXPECT_TRUE(taken.objects[n].accessoryImage.Empty());
+      EXPECT_EQ(kept.frames, was.frames);
+      EXPECT_EQ(kept.objectImage, was.objectImage);
+      EXPECT_EQ(kept.accessoryImage, was.accessoryImage);
+      EXPECT_EQ(kept.shapeParams, was.shapeParams);
+      EXPECT_EQ(kept.fillOpacity, was.fillOpacity);
+      EXPECT_EQ(kept.lineOpacity, was.lineOpacity);
+    }
+    EXPECT_EQ(menu.regionString, before.regionString);
+    EXPECT_EQ(menu.defaultMenuImage, before.defaultMenuImage);
 
-  GiveBackStoredFields(menu, std::move(taken));
-  EXPECT_EQ(menu, before);
+    GiveBackStoredFields(menu, std::move(taken.objects));
+    EXPECT_EQ(menu, before);
+  }
 }
 
 // The writer's thread and the window thread may each end up writing a file (the one whose
