@@ -1,6 +1,8 @@
 // The editing layer on an 800 x 600 menu of 200 objects: a mouse-down until the drag is ready
 // against writing its snapshot alone, one drag step against moving a bare widget of the same
 // size over the same background, and the undo of a move against reading its snapshot alone.
+// The undo writes its redo file on a second thread while it reads: CPU time is the window
+// thread's alone, and the time column shows any wait for that write.
 // Run: build/bin/corvale_editor_editing_bench
 #include <benchmark/benchmark.h>
 
@@ -165,6 +167,23 @@ void BM_UndoOfMoveWithoutThePage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UndoOfMoveWithoutThePage)->Unit(benchmark::kMillisecond);
+
+// The redo of that move, which writes its undo snapshot with the pictures, on this thread.
+void BM_RedoOfMoveWithoutThePage(benchmark::State& state) {
+  Page page;
+  page.edit.SetListener({});
+  for (auto _ : state) {
+    state.PauseTiming();
+    page.slot.undoCount = 0;
+    page.slot.redoCount = 0;
+    page.edit.BeginGesture(page.slot, Snapshot::WithoutImages);
+    page.slot.menu.Object(100).left += 1;
+    if (page.edit.Undo(page.slot) != UndoOutcome::Restored) state.SkipWithError("not undone");
+    state.ResumeTiming();
+    if (page.edit.Redo(page.slot) != UndoOutcome::Restored) state.SkipWithError("not redone");
+  }
+}
+BENCHMARK(BM_RedoOfMoveWithoutThePage)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSnapshotAlone(benchmark::State& state) {
   Page page;

@@ -49,7 +49,7 @@ std::filesystem::path UndoFolder(const std::filesystem::path& executable) {
 std::filesystem::path UndoFolder() { return UndoFolder(platform::ExecutablePath()); }
 
 UndoStore::UndoStore(std::filesystem::path folder, core::MenuStream& stream)
-    : folder_(folder.string()), stream_(stream) {
+    : folder_(folder.string()), stream_(stream), writer_(stream.messageCaption()) {
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
 }
 
@@ -59,6 +59,7 @@ std::filesystem::path UndoStore::SnapshotPath(SnapshotKind kind, int slot, int s
 
 bool UndoStore::TakeSnapshot(DocumentSlot& slot, SnapshotImages images) {
   if (restoring_ || ReaderBusy()) return false;
+  FinishWriting();
   slot.modified = true;
   slot.redoCount = 0;  // the redo files stay until they are overwritten or deleted
   if (slot.undoCount > 0) {
@@ -67,13 +68,15 @@ bool UndoStore::TakeSnapshot(DocumentSlot& slot, SnapshotImages images) {
     if (below != held_.end()) below->second.picturesChangedAfter = slot.picturesChanged;
   }
   ++slot.undoCount;
-  const bool written = WriteSnapshot(slot, SnapshotKind::Undo, slot.undoCount, images);
+  const bool written =
+      WriteSnapshot(slot, SnapshotKind::Undo, slot.undoCount, images, Held::Copied);
   slot.picturesChanged = false;
   return written;
 }
 
 UndoOutcome UndoStore::Undo(DocumentSlot& slot, const UndoHooks& hooks) {
   if (slot.undoCount <= 0 || ReaderBusy() || restoring_) return UndoOutcome::Nothing;
+  FinishWriting();
   restoring_ = true;
   if (hooks.pumpMessages) hooks.pumpMessages();
   // A level without frames whose frames nothing changed since: the frames in memory are those
@@ -81,20 +84,23 @@ UndoOutcome UndoStore::Undo(DocumentSlot& slot, const UndoHooks& hooks) {
   const auto level = held_.find(SnapshotFileName(SnapshotKind::Undo, slot.number, slot.undoCount));
   keptFrames_ = level != held_.end() && !level->second.withImages && !slot.picturesChanged;
   ++slot.redoCount;
-  WriteSnapshot(slot, SnapshotKind::Redo, slot.redoCount,
-                keptFrames_ ? SnapshotImages::Without : SnapshotImages::With);
-  const bool read = ReadSnapshot(slot, SnapshotKind::Undo, slot.undoCount, hooks);
+  StartWritingLeftState(slot, SnapshotKind::Redo, slot.redoCount,
+                        keptFrames_ ? SnapshotImages::Without : SnapshotImages::With);
+  const bool read = ReadSnapshot(slot, SnapshotKind::Undo, slot.undoCount, hooks,
+                                 SnapshotFileName(SnapshotKind::Redo, slot.number, slot.redoCount));
   --slot.undoCount;
   const auto below = held_.find(SnapshotFileName(SnapshotKind::Undo, slot.number, slot.undoCount));
   slot.picturesChanged = below == held_.end() || below->second.picturesChangedAfter;
   slot.selectedObject = kNothingSelected;
   if (hooks.clearSelection) hooks.clearSelection(slot);
+  FinishWriting();
   restoring_ = false;
   return read ? UndoOutcome::Restored : UndoOutcome::Failed;
 }
 
 UndoOutcome UndoStore::Redo(DocumentSlot& slot, const UndoHooks& hooks) {
   if (slot.redoCount <= 0 || ReaderBusy() || restoring_) return UndoOutcome::Nothing;
+  FinishWriting();
   restoring_ = true;
   if (hooks.pumpMessages) hooks.pumpMessages();
   slot.selectedObject = kNothingSelected;
@@ -102,16 +108,20 @@ UndoOutcome UndoStore::Redo(DocumentSlot& slot, const UndoHooks& hooks) {
   const auto redo = held_.find(SnapshotFileName(SnapshotKind::Redo, slot.number, slot.redoCount));
   keptFrames_ = redo != held_.end() && !redo->second.withImages;
   ++slot.undoCount;
-  WriteSnapshot(slot, SnapshotKind::Undo, slot.undoCount, SnapshotImages::With);
-  const bool read = ReadSnapshot(slot, SnapshotKind::Redo, slot.redoCount, hooks);
+  StartWritingLeftState(slot, SnapshotKind::Undo, slot.undoCount, SnapshotImages::With);
+  const bool read = ReadSnapshot(slot, SnapshotKind::Redo, slot.redoCount, hooks,
+                                 SnapshotFileName(SnapshotKind::Undo, slot.number, slot.undoCount));
   --slot.redoCount;
   slot.picturesChanged = false;
   slot.selectedObject = kNothingSelected;
+  FinishWriting();
   restoring_ = false;
   return read ? UndoOutcome::Restored : UndoOutcome::Failed;
 }
 
 void UndoStore::DeleteUndoFiles(DocumentSlot& slot) {
+  // A file still being written would come back after the removal.
+  FinishWriting();
   std::error_code ec;
   std::vector<std::filesystem::path> doomed;
   for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
@@ -130,25 +140,62 @@ void UndoStore::DeleteUndoFiles(DocumentSlot& slot) {
 }
 
 bool UndoStore::WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence,
-                              SnapshotImages images) {
+                              SnapshotImages images, Held held) {
   const std::string name = SnapshotFileName(kind, slot.number, sequence);
   core::MenuWriteOptions options;
   options.snapshot = true;
   options.skipImages = images == SnapshotImages::Without;
-  held_[name] = HoldPictures(slot.menu);
+  held_[name] = HoldPictures(slot.menu, held);
   held_[name].withImages = images == SnapshotImages::With;
   // A snapshot of an earlier run or level goes first: renaming the new file over it would make
   // the file system write it out at once.
   std::error_code stale;
   std::filesystem::remove(folder_ + name, stale);
   if (core::WriteMenuFile(stream_, slot.menu, options, folder_, name)) return true;
+  if (held == Held::Taken) KeepRenderedPictures(slot, name);
   // The gap shows later as a missing snapshot, which the reader reports.
   held_.erase(name);
   return false;
 }
 
+void UndoStore::StartWritingLeftState(DocumentSlot& slot, SnapshotKind kind, int sequence,
+                                      SnapshotImages images) {
+  if (images == SnapshotImages::With) {
+    // Its pictures would have to be copied whole; written here and now.
+    WriteSnapshot(slot, kind, sequence, images, Held::Taken);
+    return;
+  }
+  const std::string name = SnapshotFileName(kind, slot.number, sequence);
+  HeldPictures& held = held_[name] = HoldPictures(slot.menu, Held::Taken);
+  held.withImages = false;
+  // The snapshot read next puts its own fields in their place.
+  writer_.Start(TakeStoredFields(slot.menu, std::move(spareObjects_)), folder_, name);
+  storedFieldsTaken_ = true;
+}
+
+void UndoStore::KeepRenderedPictures(DocumentSlot& slot, const std::string& left) {
+  const auto held = held_.find(left);
+  if (held == held_.end()) return;
+  const std::size_t count = std::min(slot.menu.objects.size(), held->second.objects.size());
+  for (std::size_t n = 1; n < count; ++n) {
+    slot.menu.objects[n].objectImage = held->second.objects[n].objectImage;
+    slot.menu.objects[n].accessoryImage = held->second.objects[n].accessoryImage;
+  }
+}
+
+void UndoStore::FinishWriting() {
+  std::optional<SnapshotWriter::Outcome> outcome = writer_.Finish();
+  if (!outcome) return;
+  spareObjects_ = writer_.TakeBackWritten().objects;
+  for (const SnapshotWriter::Message& message : outcome->messages) {
+    stream_.prompter().ShowMessageBox(message.text, message.kind, message.buttons, message.caption);
+  }
+  // The gap shows later as a missing snapshot, which the reader reports.
+  if (!outcome->written) held_.erase(outcome->name);
+}
+
 bool UndoStore::ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence,
-                             const UndoHooks& hooks) {
+                             const UndoHooks& hooks, const std::string& left) {
   const std::string name = SnapshotFileName(kind, slot.number, sequence);
   const auto held = held_.find(name);
   core::MenuReaderHooks reader;
@@ -160,23 +207,42 @@ bool UndoStore::ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence
   } else {
     reader.renderShape = [](core::TZVButton& shape) { core::RenderShape(shape); };
   }
-  if (!core::ReadMenuFile(stream_, slot.menu, name, folder_, true, reader)) return false;
-  if (held != held_.end()) PutBackPictures(slot.menu, held->second);
+  core::MenuReadReport report;
+  const bool read = core::ReadMenuFile(stream_, slot.menu, name, folder_, true, reader, &report);
+  // The pictures taken from the state left stay when none come back (before the writer's
+  // outcome may drop their level).
+  if (!read || held == held_.end()) KeepRenderedPictures(slot, left);
+  if (std::exchange(storedFieldsTaken_, false) && report.header.major == 0) {
+    // Nothing of the snapshot was read: the fields the writer had come back.
+    FinishWriting();
+    GiveBackStoredFields(slot.menu, std::move(spareObjects_));
+  }
+  if (!read) return false;
+  if (held != held_.end()) {
+    // This level is read: nothing reads its file again before it is written anew.
+    PutBackPictures(slot.menu, std::move(held->second));
+    held_.erase(held);
+  }
   return true;
 }
 
 // Snapshot files leave out the rendered pictures and the shape values; they are kept here so
 // that an undo brings back the pictures of the texts and shapes as they were.
-UndoStore::HeldPictures UndoStore::HoldPictures(const core::TZVMenu& menu) {
+UndoStore::HeldPictures UndoStore::HoldPictures(core::TZVMenu& menu, Held how) {
   HeldPictures held;
   held.defaultMenuImage = menu.defaultMenuImage;
   held.regionString = menu.regionString;
   held.objects.resize(menu.objects.size());
   for (std::size_t n = 1; n < menu.objects.size(); ++n) {
-    const core::TZVButton& object = menu.objects[n];
-    core::TZVButton& copy = held.objects[n];
-    copy.objectImage = object.objectImage;
-    copy.accessoryImage = object.accessoryImage;
+    core::TZVButton& object = menu.objects[n];
+    HeldObject& copy = held.objects[n];
+    if (how == Held::Taken) {
+      copy.objectImage = std::exchange(object.objectImage, {});
+      copy.accessoryImage = std::exchange(object.accessoryImage, {});
+    } else {
+      copy.objectImage = object.objectImage;
+      copy.accessoryImage = object.accessoryImage;
+    }
     copy.shapeParams = object.shapeParams;
     copy.fillOpacity = object.fillOpacity;
     copy.lineOpacity = object.lineOpacity;
@@ -184,15 +250,15 @@ UndoStore::HeldPictures UndoStore::HoldPictures(const core::TZVMenu& menu) {
   return held;
 }
 
-void UndoStore::PutBackPictures(core::TZVMenu& menu, const HeldPictures& held) {
-  menu.defaultMenuImage = held.defaultMenuImage;
-  menu.regionString = held.regionString;
+void UndoStore::PutBackPictures(core::TZVMenu& menu, HeldPictures&& held) {
+  menu.defaultMenuImage = std::move(held.defaultMenuImage);
+  menu.regionString = std::move(held.regionString);
   const std::size_t count = std::min(menu.objects.size(), held.objects.size());
   for (std::size_t n = 1; n < count; ++n) {
-    const core::TZVButton& copy = held.objects[n];
+    HeldObject& copy = held.objects[n];
     core::TZVButton& object = menu.objects[n];
-    object.objectImage = copy.objectImage;
-    object.accessoryImage = copy.accessoryImage;
+    object.objectImage = std::move(copy.objectImage);
+    object.accessoryImage = std::move(copy.accessoryImage);
     object.shapeParams = copy.shapeParams;
     object.fillOpacity = copy.fillOpacity;
     object.lineOpacity = copy.lineOpacity;

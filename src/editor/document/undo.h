@@ -10,6 +10,7 @@
 #include "core/foundation/fieldio.h"
 #include "core/foundation/prompter.h"
 #include "editor/document/documentslot.h"
+#include "editor/document/snapshotwriter.h"
 
 // Undo and redo by whole-menu snapshot files: "UD" + slot + sequence + ".und" before each change,
 // "RD" + slot + sequence + ".und" for what an undo took back.
@@ -70,24 +71,54 @@ class UndoStore {
 
  private:
   // The pictures and shape values a snapshot file does not hold, kept per snapshot file.
+  struct HeldObject {
+    core::PngPicture objectImage;
+    core::PngPicture accessoryImage;
+    core::ShapeParams shapeParams;
+    double fillOpacity = 1.0;
+    double lineOpacity = 1.0;
+  };
   struct HeldPictures {
     core::PngPicture defaultMenuImage;
-    std::string regionString;              // snapshots write "null" in its place
-    std::vector<core::TZVButton> objects;  // frames and texts left empty
+    std::string regionString;  // snapshots write "null" in its place
+    std::vector<HeldObject> objects;
     bool withImages = true;
     // Whether a frame changed between this undo level and the next one.
     bool picturesChangedAfter = true;
   };
-  bool WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, SnapshotImages images);
-  bool ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, const UndoHooks& hooks);
-  static HeldPictures HoldPictures(const core::TZVMenu& menu);
-  static void PutBackPictures(core::TZVMenu& menu, const HeldPictures& held);
+  // How a snapshot holds the rendered pictures of the menu in memory: copied from a menu that
+  // goes on, or taken from the state an undo or redo leaves, whose own come back with the
+  // snapshot it reads (or, when that read fails, from the left state's level).
+  enum class Held { Copied, Taken };
+  bool WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, SnapshotImages images,
+                     Held held);
+  // The snapshot an undo or redo writes of the state it leaves: one without images goes to the
+  // writer's thread while the other snapshot is read (FinishWriting settles it).
+  void StartWritingLeftState(DocumentSlot& slot, SnapshotKind kind, int sequence,
+                             SnapshotImages images);
+  // Waits for the writer; a file it could not write is reported, as any snapshot write is, and
+  // left as a gap.
+  void FinishWriting();
+  // left: the level written of the state being left, whose rendered pictures were taken; they
+  // stay when the snapshot read brings none back.
+  bool ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, const UndoHooks& hooks,
+                    const std::string& left);
+  static HeldPictures HoldPictures(core::TZVMenu& menu, Held how);
+  static void PutBackPictures(core::TZVMenu& menu, HeldPictures&& held);
+  // The rendered pictures taken for the level left are put back in the menu.
+  void KeepRenderedPictures(DocumentSlot& slot, const std::string& left);
 
   std::string folder_;
   core::MenuStream& stream_;
   bool restoring_ = false;
   bool keptFrames_ = false;
+  // The writer has the stored fields of the slot's menu until a snapshot is read into it.
+  bool storedFieldsTaken_ = false;
+  // The objects of the last menu written, lent to the next take.
+  std::vector<core::TZVButton> spareObjects_;
   std::map<std::string, HeldPictures> held_;
+  // Last member: it finishes its write before the rest goes.
+  SnapshotWriter writer_;
 };
 
 }  // namespace corvale::editor

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@ namespace corvale::editor {
 namespace {
 
 using testing::FileBytes;
+using testing::menus::SaveMenuBytes;
+using testing::menus::SnapshotOptions;
 
 TEST(UndoNames, SnapshotFileNames) {
   EXPECT_EQ(SnapshotFileName(SnapshotKind::Undo, 2, 5), "UD002005.und");
@@ -31,6 +35,101 @@ TEST(UndoNames, FolderBesideTheExecutableOrInTheStateFolder) {
   unsetenv("XDG_STATE_HOME");
   EXPECT_EQ(undo, std::filesystem::path(state) / "corvale" / "undo");
   EXPECT_TRUE(std::filesystem::is_directory(undo));
+}
+
+// What an undo hands to the writer's thread: every field a snapshot holds, none of the
+// pictures; the menu keeps its pictures and shape values, and gets the rest back when no
+// snapshot was read into it.
+TEST(UndoStoredFields, TakenForTheWriterAndGivenBack) {
+  core::TZVMenu menu = testing::menus::MakeSmallEveryKindMenu();
+  menu.regionString = "region";
+  menu.defaultMenuImage = testing::menus::SolidPng(2, 2, 1, 2, 3);
+  menu.Object(6).shapeParams.lineThickness = 7;
+  menu.Object(6).fillOpacity = 0.5;
+  const core::TZVMenu before = menu;
+
+  // The room lent: none, or the objects of earlier takes, more or fewer than now.
+  core::TZVMenu larger = testing::menus::MakeMenu();
+  larger.SetObjectCount(before.objectCount + 5);
+  for (core::TZVButton& object : larger.objects) object.caption = std::string(100, 'x');
+  core::TZVMenu smaller = testing::menus::MakeMenu();
+  smaller.SetObjectCount(2);
+  smaller.Object(1).command = "an earlier command, long enough to sit on the heap";
+  struct Room {
+    const char* what;
+    std::vector<core::TZVButton> objects;
+  };
+  Room rooms[] = {{"no room", {}}, {"more objects", larger.objects}, {"fewer", smaller.objects}};
+  for (Room& room : rooms) {
+    SCOPED_TRACE(room.what);
+    core::TZVMenu taken = TakeStoredFields(menu, std::move(room.objects));
+    EXPECT_EQ(SaveMenuBytes(taken, SnapshotOptions(true)),
+              SaveMenuBytes(before, SnapshotOptions(true)));
+    EXPECT_TRUE(taken.regionString.empty());
+    EXPECT_TRUE(taken.defaultMenuImage.Empty());
+    ASSERT_EQ(menu.objects.size(), before.objects.size());
+    ASSERT_EQ(taken.objects.size(), before.objects.size());
+    for (std::size_t n = 0; n < menu.objects.size(); ++n) {
+      SCOPED_TRACE(n);
+      const core::TZVButton& kept = menu.objects[n];
+      const core::TZVButton& was = before.objects[n];
+      EXPECT_TRUE(taken.objects[n].frames.Empty());
+      EXPECT_TRUE(taken.objects[n].objectImage.Empty());
+      EXPECT_TRUE(taken.objects[n].accessoryImage.Empty());
+      EXPECT_EQ(kept.frames, was.frames);
+      EXPECT_EQ(kept.objectImage, was.objectImage);
+      EXPECT_EQ(kept.accessoryImage, was.accessoryImage);
+      EXPECT_EQ(kept.shapeParams, was.shapeParams);
+      EXPECT_EQ(kept.fillOpacity, was.fillOpacity);
+      EXPECT_EQ(kept.lineOpacity, was.lineOpacity);
+    }
+    EXPECT_EQ(menu.regionString, before.regionString);
+    EXPECT_EQ(menu.defaultMenuImage, before.defaultMenuImage);
+
+    GiveBackStoredFields(menu, std::move(taken.objects));
+    EXPECT_EQ(menu, before);
+  }
+}
+
+// The writer's thread and the window thread may each end up writing a file (the one whose
+// turn comes first): either way the file is the snapshot, and a failure comes back as the
+// messages the author is to see.
+TEST(UndoSnapshotWriter, WritesWhicheverThreadGetsToIt) {
+  testing::ScratchFolder folder;
+  core::TZVMenu menu = testing::menus::MakeSmallEveryKindMenu();
+  const std::vector<std::uint8_t> expected = SaveMenuBytes(menu, SnapshotOptions(true));
+  SnapshotWriter writer("Caption");
+  for (int round = 0; round < 50; ++round) {
+    const std::string name = "RD001" + std::to_string(100 + round % 5) + ".und";
+    writer.Start(menu, folder.Folder(), name);
+    std::optional<SnapshotWriter::Outcome> outcome = writer.Finish();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(outcome->written);
+    EXPECT_EQ(outcome->name, name);
+    EXPECT_TRUE(outcome->messages.empty());
+    ASSERT_EQ(FileBytes(folder.path() / name), expected) << round;
+  }
+  EXPECT_FALSE(writer.Finish().has_value());
+
+  writer.Start(menu, folder.Folder() + "gone/", "RD001001.und");
+  std::optional<SnapshotWriter::Outcome> failed = writer.Finish();
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_FALSE(failed->written);
+  ASSERT_EQ(failed->messages.size(), 1u);
+  EXPECT_EQ(failed->messages[0].kind, core::MessageKind::Error);
+  EXPECT_EQ(failed->messages[0].caption, "Caption");
+}
+
+// A writer that goes (the editor closing) leaves the file it was writing complete.
+TEST(UndoSnapshotWriter, FinishesItsFileWhenItGoes) {
+  testing::ScratchFolder folder;
+  core::TZVMenu menu = testing::menus::MakeSmallEveryKindMenu();
+  for (int n = 1; n <= menu.objectCount; ++n) menu.Object(n).command = std::string(1 << 20, 'c');
+  {
+    SnapshotWriter writer("Caption");
+    writer.Start(menu, folder.Folder(), "RD001001.und");
+  }
+  EXPECT_EQ(FileBytes(folder.path() / "RD001001.und"), SaveMenuBytes(menu, SnapshotOptions(true)));
 }
 
 class UndoTest : public DocumentTest {
@@ -200,6 +299,61 @@ TEST_F(UndoTest, MissingSnapshot) {
   EXPECT_EQ(slot->menu.Object(1).left, 100);
 }
 
+// An undo or redo whose snapshot has gone, or is not a menu any more, leaves the menu as it
+// was, rendered pictures included, whether the file it writes on the way has pictures or not,
+// and even when that file cannot be written either.
+TEST_F(UndoTest, FailedReadLeavesTheMenuAsItWas) {
+  ASSERT_NE(slot, nullptr);
+  struct Case {
+    const char* what;
+    SnapshotImages images;
+    bool redo;
+    bool writeBlocked;
+    bool damaged = false;
+  };
+  const Case cases[] = {
+      {"undo of a move", SnapshotImages::Without, false, false},
+      {"undo of a change with pictures", SnapshotImages::With, false, false},
+      {"redo of a move", SnapshotImages::Without, true, false},
+      {"redo of a change with pictures", SnapshotImages::With, true, false},
+      {"undo of a move, redo file blocked", SnapshotImages::Without, false, true},
+      {"undo with pictures, redo file blocked", SnapshotImages::With, false, true},
+      {"undo of a move, snapshot damaged", SnapshotImages::Without, false, false, true},
+      {"redo of a move, snapshot damaged", SnapshotImages::Without, true, false, true},
+  };
+  const core::TZVMenu original = slot->menu;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.DeleteUndoFiles(*slot);
+    slot->menu = original;
+    prompter.shown.clear();
+    ASSERT_TRUE(store.TakeSnapshot(*slot, c.images));
+    slot->menu.Object(1).left += 10;
+    if (c.redo) ASSERT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+    const core::TZVMenu before = slot->menu;
+    const SnapshotKind gone = c.redo ? SnapshotKind::Redo : SnapshotKind::Undo;
+    ASSERT_TRUE(std::filesystem::remove(store.SnapshotPath(gone, 1, 1)));
+    if (c.damaged) testing::PutFileBytes(store.SnapshotPath(gone, 1, 1), {'M', 'E', 'N', 'X'});
+    const std::filesystem::path blocked = store.SnapshotPath(SnapshotKind::Redo, 1, 1);
+    if (c.writeBlocked) {
+      std::filesystem::create_directory(blocked);
+      testing::PutFileBytes(blocked / "inside", {1});
+    }
+    EXPECT_EQ(c.redo ? store.Redo(*slot) : store.Undo(*slot), UndoOutcome::Failed);
+    EXPECT_EQ(slot->menu, before);
+    // The redo file's failure is told when it is known: before the read when it is written
+    // here, after it when written beside the read.
+    const std::vector<std::string> texts = prompter.Texts();
+    if (c.damaged) {
+      EXPECT_FALSE(texts.empty());
+    } else {
+      EXPECT_EQ(texts.size(), c.writeBlocked ? 2u : 1u);
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), core::kMenuNotFound), 1);
+    }
+    std::filesystem::remove_all(blocked);
+  }
+}
+
 TEST_F(UndoTest, ClosingRemovesOnlyThatMenusSnapshots) {
   ASSERT_NE(slot, nullptr);
   DocumentSlot* other = OpenMenuFile(table, folder.Folder(), "menu.mnu", stream);
@@ -218,6 +372,124 @@ TEST_F(UndoTest, ClosingRemovesOnlyThatMenusSnapshots) {
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "undo" / "notes.und"));
   EXPECT_EQ(store.Undo(*slot), UndoOutcome::Nothing);
   EXPECT_EQ(store.Undo(*other), UndoOutcome::Restored);
+}
+
+// Each undo and redo leaves the files of the states it stepped over, byte for byte as a
+// snapshot of that state, and brings back the menus exactly; also after the redo file was
+// written while the undo snapshot was read.
+TEST_F(UndoTest, UndoRedoChainsLeaveTheSnapshotsOfEachState) {
+  ASSERT_NE(slot, nullptr);
+  const core::TZVMenu first = slot->menu;
+  Move(100);
+  const core::TZVMenu second = slot->menu;
+  Move(200);
+  const core::TZVMenu third = slot->menu;
+  const auto bytesOf = [&](SnapshotKind kind, int sequence) {
+    return FileBytes(store.SnapshotPath(kind, 1, sequence));
+  };
+  const auto withImages = SnapshotOptions(false);
+  const auto withoutImages = SnapshotOptions(true);
+
+  struct Step {
+    const char* what;
+    bool undo;
+    const core::TZVMenu& menuAfter;
+    SnapshotKind written;
+    int sequence;
+    const core::TZVMenu& writtenState;
+    const core::MenuWriteOptions& options;
+  };
+  // An undo of a move writes its redo file without pictures; a redo writes its undo snapshot
+  // with them, and the undo of that level its redo file too.
+  const Step steps[] = {
+      {"undo", true, second, SnapshotKind::Redo, 1, third, withoutImages},
+      {"redo", false, third, SnapshotKind::Undo, 2, second, withImages},
+      {"undo again", true, second, SnapshotKind::Redo, 1, third, withImages},
+      {"second undo", true, first, SnapshotKind::Redo, 2, second, withoutImages},
+      {"redo after the written redo file", false, second, SnapshotKind::Undo, 1, first, withImages},
+      {"last redo", false, third, SnapshotKind::Undo, 2, second, withImages},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_EQ(step.undo ? store.Undo(*slot) : store.Redo(*slot), UndoOutcome::Restored);
+    EXPECT_EQ(slot->menu, step.menuAfter);
+    EXPECT_EQ(bytesOf(step.written, step.sequence), SaveMenuBytes(step.writtenState, step.options));
+  }
+  EXPECT_EQ(slot->undoCount, 2);
+  EXPECT_EQ(slot->redoCount, 0);
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+// A menu grown large since its snapshot: its redo file takes far longer to write than the
+// small snapshot takes to read, so it is complete only if the undo waits for it.
+class LargeRedoFileTest : public UndoTest {
+ protected:
+  void GrowAfterSnapshot() {
+    store.TakeSnapshot(*slot, SnapshotImages::Without);
+    small = slot->menu;
+    for (int n = 1; n <= slot->menu.objectCount; ++n) {
+      slot->menu.Object(n).command = std::string(2 << 20, static_cast<char>('a' + n));
+    }
+    large = slot->menu;
+  }
+  core::TZVMenu small;
+  core::TZVMenu large;
+};
+
+TEST_F(LargeRedoFileTest, RedoFileCompleteWhenTheUndoReturns) {
+  ASSERT_NE(slot, nullptr);
+  GrowAfterSnapshot();
+  const std::vector<std::uint8_t> expected = SaveMenuBytes(large, SnapshotOptions(true));
+  ASSERT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(FileBytes(store.SnapshotPath(SnapshotKind::Redo, 1, 1)), expected);
+  EXPECT_EQ(slot->menu, small);
+  ASSERT_EQ(store.Redo(*slot), UndoOutcome::Restored);
+  EXPECT_EQ(slot->menu, large);
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+// Closing the menu while its redo file is still being written (an editor hook running during
+// the undo) leaves none of its snapshot files behind.
+TEST_F(LargeRedoFileTest, DeletingTheFilesDuringTheUndoRemovesEveryOne) {
+  ASSERT_NE(slot, nullptr);
+  GrowAfterSnapshot();
+  UndoHooks hooks;
+  hooks.clearSelection = [&](DocumentSlot& s) { store.DeleteUndoFiles(s); };
+  ASSERT_EQ(store.Undo(*slot, hooks), UndoOutcome::Restored);
+  EXPECT_EQ(slot->undoCount, 0);
+  EXPECT_EQ(slot->redoCount, 0);
+  EXPECT_EQ(store.Redo(*slot), UndoOutcome::Nothing);
+  // The next change: nothing of the old history comes back beside its snapshot.
+  ASSERT_TRUE(store.TakeSnapshot(*slot, SnapshotImages::Without));
+  EXPECT_TRUE(Exists(SnapshotKind::Undo, 1));
+  EXPECT_FALSE(Exists(SnapshotKind::Redo, 1));
+}
+
+// A redo file that cannot be written: the author is told, the undo itself goes through, and
+// the later redo finds the gap and says so; the counters move all the same.
+TEST_F(UndoTest, RedoFileThatCannotBeWritten) {
+  ASSERT_NE(slot, nullptr);
+  Move(100);
+  const core::TZVMenu before = slot->menu;
+  // A folder in the way of the redo file: no file can be put in its place, not even by root.
+  const std::filesystem::path redo = store.SnapshotPath(SnapshotKind::Redo, 1, 1);
+  std::filesystem::create_directory(redo);
+  testing::PutFileBytes(redo / "inside", {1});
+  ASSERT_EQ(store.Undo(*slot), UndoOutcome::Restored);
+  EXPECT_NE(slot->menu, before);
+  EXPECT_EQ(slot->redoCount, 1);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text.rfind("The menu file " + redo.string() + " could not be", 0), 0u)
+      << prompter.shown[0].text;
+  EXPECT_EQ(prompter.shown[0].kind, core::MessageKind::Error);
+  EXPECT_EQ(prompter.shown[0].caption, kEditorCaption);
+
+  std::filesystem::remove_all(redo);
+  EXPECT_EQ(store.Redo(*slot), UndoOutcome::Failed);
+  EXPECT_EQ(slot->redoCount, 0);
+  EXPECT_EQ(slot->undoCount, 1);
+  ASSERT_EQ(prompter.shown.size(), 2u);
+  EXPECT_EQ(prompter.shown[1].text, core::kMenuNotFound);
 }
 
 }  // namespace
