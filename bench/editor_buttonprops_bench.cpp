@@ -32,6 +32,21 @@ core::TZVMenu AnimatedMenu() {
   return menu;
 }
 
+// The record with every frame's pixels copied: frame tables share their pictures when copied,
+// so a plain copy of the record would not copy them.
+core::TZVButton DeepCopy(const core::TZVButton& record) {
+  core::TZVButton copy = record;
+  for (int state = 0; state < core::kImageStates; ++state) {
+    const auto imageState = static_cast<core::ImageState>(state);
+    for (int frame = 0; frame < core::kFrameSlots; ++frame) {
+      if (const core::Bitmap* picture = record.frames.Get(imageState, frame)) {
+        copy.frames.Set(imageState, frame, *picture);
+      }
+    }
+  }
+  return copy;
+}
+
 ButtonDialogSetup Setup(const core::TZVMenu& menu) {
   ButtonDialogSetup setup;
   setup.menu = &menu;
@@ -90,7 +105,7 @@ BENCHMARK(BM_FirstOpening)->Unit(benchmark::kMillisecond);
 void BM_DeepCopyOfTheRecord(benchmark::State& state) {
   const core::TZVMenu menu = AnimatedMenu();
   for (auto _ : state) {
-    core::TZVButton copy = menu.Object(1);
+    core::TZVButton copy = DeepCopy(menu.Object(1));
     benchmark::DoNotOptimize(copy);
     state.PauseTiming();
     copy = {};
@@ -119,7 +134,7 @@ void BM_CopyBackAlone(benchmark::State& state) {
   core::TZVMenu menu = AnimatedMenu();
   const core::TZVButton working = menu.Object(1);
   for (auto _ : state) {
-    menu.Object(1) = working;
+    menu.Object(1) = DeepCopy(working);
     benchmark::DoNotOptimize(menu.Object(1));
   }
 }

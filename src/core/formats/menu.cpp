@@ -85,7 +85,7 @@ const Bitmap* FrameTable::Get(ImageState state, int frame) const {
   if (static_cast<std::size_t>(frame) >= slots.size()) return nullptr;
   const Slot& slot = slots[static_cast<std::size_t>(frame)];
   if (slot.packed != nullptr) return &slot.packed->Pixels();
-  return slot.picture.Empty() ? nullptr : &slot.picture;
+  return slot.picture.get();
 }
 
 const PackedFrame* FrameTable::Packed(ImageState state, int frame) const {
@@ -110,7 +110,7 @@ bool FrameTable::Set(ImageState state, int frame, Bitmap picture) {
     if (index < slots.size()) slots[index] = Slot();
   } else {
     if (index >= slots.size()) slots.resize(index + 1);
-    slots[index] = Slot{std::move(picture), nullptr};
+    slots[index] = Slot{std::make_shared<const Bitmap>(std::move(picture)), nullptr};
   }
   // Keep no empty slots at the end, so equal tables compare equal.
   while (!slots.empty() && !slots.back().Filled()) slots.pop_back();
@@ -125,7 +125,7 @@ bool FrameTable::SetPacked(ImageState state, int frame, std::shared_ptr<const Pa
   auto& slots = states_[static_cast<std::size_t>(state)];
   const auto index = static_cast<std::size_t>(frame);
   if (index >= slots.size()) slots.resize(index + 1);
-  slots[index] = Slot{Bitmap(), std::move(packed)};
+  slots[index] = Slot{nullptr, std::move(packed)};
   return true;
 }
 
@@ -187,6 +187,7 @@ bool FrameTable::operator==(const FrameTable& other) const {
       const Slot& a = mine[i];
       const Slot& b = theirs[i];
       if (a.packed != nullptr && a.packed == b.packed) continue;
+      if (a.picture != nullptr && a.picture == b.picture) continue;
       if (a.packed != nullptr && b.packed != nullptr && a.packed->Width() == b.packed->Width() &&
           a.packed->Height() == b.packed->Height() &&
           a.packed->ZlibStream() == b.packed->ZlibStream()) {

@@ -82,7 +82,8 @@ class PackedFrame {
 };
 
 // The frames of one object: per state, frame slots 0..101. A state's sequence runs from frame 0
-// to the first missing frame. A slot holds a picture or a frame kept packed.
+// to the first missing frame. A slot holds a picture or a frame kept packed; copies of a table
+// share the pictures, which no slot ever changes in place.
 class FrameTable {
  public:
   // The stored picture, or nullptr for an empty slot. A packed frame is inflated here.
@@ -104,10 +105,11 @@ class FrameTable {
   bool operator==(const FrameTable&) const;
 
  private:
+  // Pictures never change in a slot (Set replaces them), so copies of a table share them.
   struct Slot {
-    Bitmap picture;
+    std::shared_ptr<const Bitmap> picture;
     std::shared_ptr<const PackedFrame> packed;
-    bool Filled() const { return packed != nullptr || !picture.Empty(); }
+    bool Filled() const { return packed != nullptr || picture != nullptr; }
   };
   std::array<std::vector<Slot>, kImageStates> states_;
 };

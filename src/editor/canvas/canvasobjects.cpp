@@ -241,21 +241,12 @@ void MenuCanvas::RestoreObjectFrames() {
   }
 }
 
-// Controls that show a frame of the model: the background, graphical buttons and placed images.
 void MenuCanvas::ReleaseFramePictures() {
   frameCache_.Clear();
   background_->ClearPicture();
   accessoryImage_->ClearPicture();
   accessoryImage_->hide();
-  const int count = std::min(menu_.objectCount, static_cast<int>(objects_.size()) - 1);
-  for (int n = 1; n <= count; ++n) {
-    ImageControl* image = ImageButton(n);
-    const core::TZVButton& record = menu_.Object(n);
-    if (image != nullptr &&
-        (record.Is(ObjectKind::GraphicalButton) || record.Is(ObjectKind::PlacedImage))) {
-      image->ClearPicture();
-    }
-  }
+  for (const auto& [n, image] : FrameControls()) image->ClearPicture();
   for (core::TZVButton& object : menu_.objects) object.frames.Deflate();
   picturesReleased_ = true;
 }
@@ -268,15 +259,23 @@ void MenuCanvas::RestoreFramePictures() {
     return;
   }
   background_->SetPicture(FramePixmap(0, ImageState::Up, 0));
+  for (const auto& [n, image] : FrameControls()) {
+    image->SetPicture(FramePixmap(n, ImageState::Up, image->Tag()));
+  }
+}
+
+std::vector<std::pair<int, ImageControl*>> MenuCanvas::FrameControls() const {
+  std::vector<std::pair<int, ImageControl*>> controls;
   const int count = std::min(menu_.objectCount, static_cast<int>(objects_.size()) - 1);
   for (int n = 1; n <= count; ++n) {
     ImageControl* image = ImageButton(n);
     const core::TZVButton& record = menu_.Object(n);
     if (image != nullptr &&
         (record.Is(ObjectKind::GraphicalButton) || record.Is(ObjectKind::PlacedImage))) {
-      image->SetPicture(FramePixmap(n, ImageState::Up, image->Tag()));
+      controls.emplace_back(n, image);
     }
   }
+  return controls;
 }
 
 void MenuCanvas::ForgetPictures(int object) {

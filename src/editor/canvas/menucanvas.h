@@ -242,6 +242,8 @@ class MenuCanvas : public QScrollArea {
   void LowerBackdrop();
   void ResizeCanvas(QSize size);
   QPixmap FramePixmap(int object, core::ImageState state, int frame);
+  // The image controls of the objects that show a frame: graphical buttons and placed images.
+  std::vector<std::pair<int, ImageControl*>> FrameControls() const;
   QPixmap PngPixmap(const core::PngPicture& picture);
   bool ValidObject(int object) const;
   bool ModelHas(int object) const;
