@@ -4,6 +4,7 @@
 // into the document against the copy back alone.
 // Run: build/bin/corvale_editor_buttonprops_bench
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <memory>
@@ -14,6 +15,16 @@
 
 namespace corvale::editor {
 namespace {
+
+// A running editor's heap stays grown; here the frames freed between iterations would go back to
+// the system, and each copy would then pay page faults that depend on the allocator's pattern
+// more than on the work (a copy of the 404 frames measured 2 or 17 ms by the order of its
+// allocations alone).
+const bool kHeapKept = [] {
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  return true;
+}();
 
 constexpr int kFrames = 101;
 
