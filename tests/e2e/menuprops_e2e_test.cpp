@@ -148,6 +148,16 @@ TEST_F(MenuPropertiesWalk, ANewMenuThroughTheWizardAndPropertiesIsShownSavedAndR
   Type("Product Disc");
   Keys("Tab Right Tab Tab Tab Tab Tab Tab space");
   Keys("Tab Tab Tab Tab Tab Tab Tab Tab Right");
+  // The window manager may have placed the dialogs over the preview window at the top left:
+  // they step aside to its right while it is looked at (focus stays where it is).
+  const unsigned long propertiesWindow = Window(kPropertiesTitle);
+  const QRect propertiesPlace = Geometry(propertiesWindow);
+  for (const unsigned long window : {propertiesWindow, Window(kWizardTitle)}) {
+    XDoTool({"windowmove", "--sync", QString::number(window),
+             QString::number((kPreviewLeft + 450) * r), QString::number(Geometry(window).y())},
+            display_);
+  }
+  Pause();
   // The preview shows the picture once the wizard has drawn it again: the same twice running.
   QImage preview;
   ASSERT_TRUE(WaitFor(
@@ -168,6 +178,9 @@ TEST_F(MenuPropertiesWalk, ANewMenuThroughTheWizardAndPropertiesIsShownSavedAndR
   Shot("menuprops-03-banner");
   Keys("alt+f");
   ASSERT_TRUE(WindowGone(kWizardTitle));
+  XDoTool({"windowmove", "--sync", QString::number(propertiesWindow),
+           QString::number(propertiesPlace.x()), QString::number(propertiesPlace.y())},
+          display_);
 
   // Menu Properties: the caption, scrolling; screen position 4 on the monitor; the rate; the
   // see-through colour from its drop-down (Magenta, palette index 13); OK.
@@ -228,7 +241,9 @@ TEST_F(MenuPropertiesWalk, ANewMenuThroughTheWizardAndPropertiesIsShownSavedAndR
       << previewDiffers.bottom();
 
   // At ratio 2 the wizard covers the preview on this small screen.
-  if (r == 1) EXPECT_GT(previewCompared, 20000) << "the preview was hidden";
+  if (r == 1) {
+    EXPECT_GT(previewCompared, 20000) << "the preview was hidden";
+  }
 
   // The canvas showed that background, and the player's first picture is it wherever no
   // object lies.
