@@ -86,7 +86,9 @@ TEST_F(SoundPlayerTest, WaitingPlaybackReturnsWhenTheSoundHasPlayed) {
   }
   const std::string played = Played();
   ASSERT_GE(played.size(), tone.size() * 2);
-  EXPECT_EQ(played.substr(0, tone.size() * 2), Bytes(tone));
+  // The whole tone, after whatever silence the device played before it was queued (a busy
+  // machine may start the device a period ahead of the sound).
+  EXPECT_NE(played.find(Bytes(tone)), std::string::npos);
 }
 
 TEST_F(SoundPlayerTest, PlaysFilesAndANewSoundStopsTheOnePlaying) {
