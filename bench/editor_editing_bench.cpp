@@ -152,16 +152,21 @@ void BM_UndoOfMove(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoOfMove)->Unit(benchmark::kMillisecond);
 
+// A move of object 100 with its snapshot, on a page without listener and with no history.
+void MoveOnce(Page& page) {
+  page.slot.undoCount = 0;
+  page.slot.redoCount = 0;
+  page.edit.BeginGesture(page.slot, Snapshot::WithoutImages);
+  page.slot.menu.Object(100).left += 1;
+}
+
 // The undo without the page shown again: what the snapshot files cost on their own.
 void BM_UndoOfMoveWithoutThePage(benchmark::State& state) {
   Page page;
   page.edit.SetListener({});
   for (auto _ : state) {
     state.PauseTiming();
-    page.slot.undoCount = 0;
-    page.slot.redoCount = 0;
-    page.edit.BeginGesture(page.slot, Snapshot::WithoutImages);
-    page.slot.menu.Object(100).left += 1;
+    MoveOnce(page);
     state.ResumeTiming();
     if (page.edit.Undo(page.slot) != UndoOutcome::Restored) state.SkipWithError("not undone");
   }
@@ -174,10 +179,7 @@ void BM_RedoOfMoveWithoutThePage(benchmark::State& state) {
   page.edit.SetListener({});
   for (auto _ : state) {
     state.PauseTiming();
-    page.slot.undoCount = 0;
-    page.slot.redoCount = 0;
-    page.edit.BeginGesture(page.slot, Snapshot::WithoutImages);
-    page.slot.menu.Object(100).left += 1;
+    MoveOnce(page);
     if (page.edit.Undo(page.slot) != UndoOutcome::Restored) state.SkipWithError("not undone");
     state.ResumeTiming();
     if (page.edit.Redo(page.slot) != UndoOutcome::Restored) state.SkipWithError("not redone");

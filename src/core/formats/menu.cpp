@@ -145,18 +145,16 @@ bool FrameTable::Empty() const {
 }
 
 void FrameTable::Deflate() {
+  // Slots sharing one frame (a placed image's two) keep sharing its fresh copy.
+  std::vector<std::pair<const PackedFrame*, std::shared_ptr<const PackedFrame>>> fresh;
   for (auto& slots : states_) {
     for (Slot& slot : slots) {
-      // Slots sharing one frame (a placed image's two) keep sharing it.
-      if (slot.packed != nullptr && slot.packed->Inflated()) {
-        const PackedFrame* shared = slot.packed.get();
-        std::shared_ptr<const PackedFrame> fresh = shared->Deflated();
-        for (auto& others : states_) {
-          for (Slot& other : others) {
-            if (other.packed.get() == shared) other.packed = fresh;
-          }
-        }
-      }
+      if (slot.packed == nullptr || !slot.packed->Inflated()) continue;
+      const PackedFrame* old = slot.packed.get();
+      auto found = std::find_if(fresh.begin(), fresh.end(),
+                                [old](const auto& pair) { return pair.first == old; });
+      if (found == fresh.end()) found = fresh.insert(fresh.end(), {old, old->Deflated()});
+      slot.packed = found->second;
     }
   }
 }
