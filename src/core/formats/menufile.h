@@ -71,7 +71,7 @@ struct MenuWriteOptions {
   StreamMode mode = StreamMode::Write;
   bool askOverwrite = false;
   bool skipImages = false;
-  bool snapshot = false;
+  bool snapshot = false;  // an undo snapshot, written as scratch (StreamMode::Scratch)
 };
 
 // The editor's side of saving; every hook may be left empty.

@@ -215,8 +215,8 @@ bool WriteMenuFile(MenuStream& stream, TZVMenu& menu, const MenuWriteOptions& op
   };
 
   if (!options.snapshot && hooks.showSavingWindow) hooks.showSavingWindow();
-  const bool opened = stream.OpenMenuStream(fileName, folder, options.mode, options.askOverwrite);
-  if (options.snapshot) stream.MarkScratch();
+  const bool opened = stream.OpenMenuStream(
+      fileName, folder, options.snapshot ? StreamMode::Scratch : options.mode, options.askOverwrite);
   if (!opened || !stream.IsWriting()) {
     // A declined question leaves no error behind; a file that cannot be made does.
     if (!stream.LastError().empty()) {

@@ -140,7 +140,7 @@ void MenuStream::Discard() {
   scratch_ = false;
   inMemory_ = false;
   memory_.clear();
-  pending_.clear();
+  pendingBytes_ = 0;
   position_ = size_ = 0;
 }
 
@@ -151,7 +151,7 @@ bool MenuStream::OpenMenuStream(std::string_view fileName, std::string_view fold
   writeFailed_ = false;
   fs::path path(std::string(folder) + std::string(fileName));
 
-  if (mode != StreamMode::Write) {
+  if (mode == StreamMode::Read) {
     std::error_code ec;
     file_ = OpenRegularForReading(path, lastError_);
     if (file_ == nullptr) return false;
@@ -161,6 +161,7 @@ bool MenuStream::OpenMenuStream(std::string_view fileName, std::string_view fold
     return true;
   }
 
+  if (mode == StreamMode::Scratch) return OpenScratch(path);
   std::error_code ec;
   auto status = fs::symlink_status(path, ec);
   if (fs::is_symlink(status)) {
@@ -190,11 +191,36 @@ bool MenuStream::OpenMenuStream(std::string_view fileName, std::string_view fold
     SetLoadError();
     return false;
   }
-  target_ = path;
-  writing_ = true;
-  pending_.reserve(kPendingBytes);
-  position_ = size_ = 0;
+  StartWriting(path);
   return true;
+}
+
+bool MenuStream::OpenScratch(const fs::path& path) {
+  // The old file goes rather than being replaced or written through: a link standing there is
+  // removed, never followed, and renaming over a file would make the file system write the new
+  // one out at once.
+  ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    lastError_ = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    SetLoadError();
+    return false;
+  }
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  file_ = file;
+  tempPath_ = path;  // a file not written whole is removed
+  scratch_ = true;
+  StartWriting(path);
+  return true;
+}
+
+void MenuStream::StartWriting(const fs::path& target) {
+  target_ = target;
+  writing_ = true;
+  if (!pending_) pending_ = std::make_unique_for_overwrite<std::uint8_t[]>(kPendingBytes);
+  position_ = size_ = 0;
 }
 
 void MenuStream::OpenMemory(std::vector<std::uint8_t> bytes) {
@@ -222,7 +248,9 @@ bool MenuStream::CloseMenuStream() {
   if (std::fclose(file_) != 0) fail();
   file_ = nullptr;
   std::error_code ec;
-  if (ok) {
+  if (ok && scratch_) {
+    tempPath_.clear();  // written under its own name
+  } else if (ok) {
     fs::permissions(tempPath_, createPerms_, fs::perm_options::replace, ec);
     fs::rename(tempPath_, target_, ec);
     if (ec) {
@@ -301,9 +329,9 @@ bool MenuStream::PutToFile(const void* data, std::size_t count) {
 }
 
 bool MenuStream::FlushPending() {
-  if (pending_.empty()) return true;
-  const bool ok = PutToFile(pending_.data(), pending_.size());
-  pending_.clear();
+  if (pendingBytes_ == 0) return true;
+  const bool ok = PutToFile(pending_.get(), pendingBytes_);
+  pendingBytes_ = 0;
   return ok;
 }
 
@@ -316,43 +344,60 @@ void MenuStream::WriteBytes(const void* data, std::size_t count) {
   if (count >= kDirectBytes) {
     if (!FlushPending() || !PutToFile(data, count)) return;
   } else {
-    if (pending_.size() + count > kPendingBytes && !FlushPending()) return;
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    pending_.insert(pending_.end(), bytes, bytes + count);
+    if (pendingBytes_ + count > kPendingBytes && !FlushPending()) return;
+    std::memcpy(pending_.get() + pendingBytes_, data, count);
+    pendingBytes_ += count;
   }
   position_ += static_cast<std::int64_t>(count);
   size_ = std::max(size_, position_);
 }
 
-void MenuStream::WriteField(int tag, std::int32_t value, std::string_view text) {
-  // Tag, length word and number leave in one piece.
-  std::uint8_t head[9] = {static_cast<std::uint8_t>(tag)};
-  std::size_t headBytes = 1;
+namespace {
+
+// The tag, length word and number of a field at out (room for 9 bytes); returns their count.
+std::size_t PutFieldHead(std::uint8_t* out, int tag, std::int32_t value, std::size_t textBytes) {
+  out[0] = static_cast<std::uint8_t>(tag);
   switch (static_cast<FieldTag>(tag)) {
     case FieldTag::BoolField:
-      StoreI32(head + 1, 1);
-      head[5] = static_cast<std::uint8_t>(value & 0xFF);
-      headBytes = 6;
-      break;
+      StoreI32(out + 1, 1);
+      out[5] = static_cast<std::uint8_t>(value & 0xFF);
+      return 6;
     case FieldTag::IntField:
-      StoreI32(head + 1, 2);  // the stored length word says 2 although four bytes follow
-      StoreI32(head + 5, value);
-      headBytes = 9;
-      break;
+      StoreI32(out + 1, 2);  // the stored length word says 2 although four bytes follow
+      StoreI32(out + 5, value);
+      return 9;
     case FieldTag::LongField:
-      StoreI32(head + 1, 4);
-      StoreI32(head + 5, value);
-      headBytes = 9;
-      break;
+      StoreI32(out + 1, 4);
+      StoreI32(out + 5, value);
+      return 9;
     case FieldTag::StringField:
-      StoreI32(head + 1, static_cast<std::int32_t>(text.size()));
-      headBytes = 5;
-      break;
+      StoreI32(out + 1, static_cast<std::int32_t>(textBytes));
+      return 5;
     default:
-      break;
+      return 1;
   }
-  WriteBytes(head, headBytes);
-  if (static_cast<FieldTag>(tag) == FieldTag::StringField) WriteBytes(text.data(), text.size());
+}
+
+constexpr std::size_t kLongestHead = 9;
+
+}  // namespace
+
+void MenuStream::WriteField(int tag, std::int32_t value, std::string_view text) {
+  const bool isString = static_cast<FieldTag>(tag) == FieldTag::StringField;
+  const std::size_t textBytes = isString ? text.size() : 0;
+  if (writing_ && file_ != nullptr && pendingBytes_ + kLongestHead + textBytes <= kPendingBytes) {
+    // A menu is thousands of small fields: each is made in the room itself, in one piece.
+    std::uint8_t* at = pending_.get() + pendingBytes_;
+    const std::size_t headBytes = PutFieldHead(at, tag, value, textBytes);
+    if (isString) std::memcpy(at + headBytes, text.data(), textBytes);
+    pendingBytes_ += headBytes + textBytes;
+    position_ += static_cast<std::int64_t>(headBytes + textBytes);
+    size_ = std::max(size_, position_);
+    return;
+  }
+  std::uint8_t head[kLongestHead];
+  WriteBytes(head, PutFieldHead(head, tag, value, textBytes));
+  if (isString) WriteBytes(text.data(), textBytes);
 }
 
 bool MenuStream::ReadTag(FieldTag expected) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,9 @@ enum class FieldTag : std::uint8_t {
   PngField = 6,
 };
 
-enum class StreamMode { Read, Write };
+// Scratch writes a file that is worthless after a crash (an undo snapshot): straight under its
+// name, whatever stood there removed first, never synced to the disk.
+enum class StreamMode { Read, Write, Scratch };
 
 inline constexpr const char* kOverwriteQuestion = "File exists, do you wish to overwrite it?";
 inline constexpr const char* kReadOnlyQuestion =
@@ -102,10 +105,6 @@ class MenuStream {
   // meet a failure of their own (a source file that cannot be read).
   void AbandonWrite() { writeFailed_ = true; }
 
-  // The file being written is scratch (an undo snapshot): worthless after a crash, so it is put
-  // in place without waiting for the disk. Holds until the stream is closed.
-  void MarkScratch() { scratch_ = true; }
-
   // Permissions of a file made in write mode; executables ask for 0755.
   void SetCreatePermissions(std::filesystem::perms perms) { createPerms_ = perms; }
 
@@ -114,6 +113,8 @@ class MenuStream {
 
  private:
   bool ReadTag(FieldTag expected);
+  bool OpenScratch(const std::filesystem::path& path);
+  void StartWriting(const std::filesystem::path& target);
   // Hands the gathered bytes to the file; false (and the write marked failed) when it refuses.
   bool FlushPending();
   bool PutToFile(const void* data, std::size_t count);
@@ -126,7 +127,8 @@ class MenuStream {
   std::vector<std::uint8_t> memory_;
   // Bytes written but not yet handed to the file: fields gather here so a menu costs a few
   // large writes instead of one per field. Its room is kept from one save to the next.
-  std::vector<std::uint8_t> pending_;
+  std::unique_ptr<std::uint8_t[]> pending_;
+  std::size_t pendingBytes_ = 0;
   bool writing_ = false;
   bool loadError_ = false;
   bool writeFailed_ = false;

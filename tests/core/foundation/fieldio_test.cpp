@@ -345,6 +345,74 @@ TEST(FieldIo, SavingThroughALinkKeepsTheLink) {
   EXPECT_EQ(FileBytes(folder.path() / "real.mnu"), Bytes{0});
 }
 
+// A scratch file goes straight under its name, whatever stood there: an old file or a link is
+// removed (the link's target untouched), a folder refuses it; nothing else is left beside it.
+TEST(FieldIo, ScratchFileReplacesWhatStoodThere) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& name, const fs::path& other)> make;
+    bool opens;
+  } cases[] = {
+      {"nothing", [](const fs::path&, const fs::path&) {}, true},
+      {"an old file", [](const fs::path& name, const fs::path&) { PutFileBytes(name, {7, 7}); },
+       true},
+      {"a link", [](const fs::path& name, const fs::path& other) {
+         fs::create_symlink(other, name);
+       },
+       true},
+      {"a folder", [](const fs::path& name, const fs::path&) {
+         fs::create_directory(name);
+         PutFileBytes(name / "inside", {1});
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    const fs::path name = folder.path() / "UD001001.und";
+    const fs::path other = folder.path() / "other";
+    PutFileBytes(other, {'o', 't', 'h', 'e', 'r'});
+    c.make(name, other);
+    SilentPrompter prompter;
+    MenuStream stream(prompter, "Test");
+    ASSERT_EQ(stream.OpenMenuStream("UD001001.und", folder.Folder(), StreamMode::Scratch, true),
+              c.opens);
+    EXPECT_EQ(FileBytes(other), (Bytes{'o', 't', 'h', 'e', 'r'}));
+    if (!c.opens) {
+      EXPECT_FALSE(stream.LastError().empty());
+      EXPECT_TRUE(fs::is_directory(name));
+      continue;
+    }
+    stream.WriteField(4, 0, "menu");
+    ASSERT_TRUE(stream.CloseMenuStream());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name)));
+    EXPECT_EQ(FileBytes(name), (Bytes{4, 4, 0, 0, 0, 'm', 'e', 'n', 'u'}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+  }
+}
+
+// A scratch file that cannot be written whole is not left half written under its name.
+TEST(FieldIo, FailedScratchFileIsRemoved) {
+  ScratchFolder folder;
+  SilentPrompter prompter;
+  MenuStream stream(prompter, "Test");
+  ASSERT_TRUE(stream.OpenMenuStream("RD001001.und", folder.Folder(), StreamMode::Scratch, false));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Bytes big(1 << 16, 0x5A);
+  stream.WriteBytes(big.data(), big.size());
+  const bool closed = stream.CloseMenuStream();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(stream.LastError(), std::strerror(EFBIG));
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
 TEST(FieldIo, ReadingWhatIsNoFileFails) {
   ScratchFolder folder;
   fs::create_directory(folder.path() / "folder.mnu");
