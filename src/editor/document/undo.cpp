@@ -49,7 +49,7 @@ std::filesystem::path UndoFolder(const std::filesystem::path& executable) {
 std::filesystem::path UndoFolder() { return UndoFolder(platform::ExecutablePath()); }
 
 UndoStore::UndoStore(std::filesystem::path folder, core::MenuStream& stream)
-    : folder_(folder.string()), stream_(stream), writer_(stream.messageCaption()) {
+    : folder_(folder.string()), stream_(stream) {
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
 }
 
@@ -59,7 +59,6 @@ std::filesystem::path UndoStore::SnapshotPath(SnapshotKind kind, int slot, int s
 
 bool UndoStore::TakeSnapshot(DocumentSlot& slot, SnapshotImages images) {
   if (restoring_ || ReaderBusy()) return false;
-  FinishWriting();
   slot.modified = true;
   slot.redoCount = 0;  // the redo files stay until they are overwritten or deleted
   if (slot.undoCount > 0) {
@@ -76,7 +75,6 @@ bool UndoStore::TakeSnapshot(DocumentSlot& slot, SnapshotImages images) {
 
 UndoOutcome UndoStore::Undo(DocumentSlot& slot, const UndoHooks& hooks) {
   if (slot.undoCount <= 0 || ReaderBusy() || restoring_) return UndoOutcome::Nothing;
-  FinishWriting();
   restoring_ = true;
   if (hooks.pumpMessages) hooks.pumpMessages();
   // A level without frames whose frames nothing changed since: the frames in memory are those
@@ -84,8 +82,8 @@ UndoOutcome UndoStore::Undo(DocumentSlot& slot, const UndoHooks& hooks) {
   const auto level = held_.find(SnapshotFileName(SnapshotKind::Undo, slot.number, slot.undoCount));
   keptFrames_ = level != held_.end() && !level->second.withImages && !slot.picturesChanged;
   ++slot.redoCount;
-  StartWritingLeftState(slot, SnapshotKind::Redo, slot.redoCount,
-                        keptFrames_ ? SnapshotImages::Without : SnapshotImages::With);
+  WriteSnapshot(slot, SnapshotKind::Redo, slot.redoCount,
+                keptFrames_ ? SnapshotImages::Without : SnapshotImages::With, Held::Taken);
   const bool read = ReadSnapshot(slot, SnapshotKind::Undo, slot.undoCount, hooks,
                                  SnapshotFileName(SnapshotKind::Redo, slot.number, slot.redoCount));
   --slot.undoCount;
@@ -93,14 +91,12 @@ UndoOutcome UndoStore::Undo(DocumentSlot& slot, const UndoHooks& hooks) {
   slot.picturesChanged = below == held_.end() || below->second.picturesChangedAfter;
   slot.selectedObject = kNothingSelected;
   if (hooks.clearSelection) hooks.clearSelection(slot);
-  FinishWriting();
   restoring_ = false;
   return read ? UndoOutcome::Restored : UndoOutcome::Failed;
 }
 
 UndoOutcome UndoStore::Redo(DocumentSlot& slot, const UndoHooks& hooks) {
   if (slot.redoCount <= 0 || ReaderBusy() || restoring_) return UndoOutcome::Nothing;
-  FinishWriting();
   restoring_ = true;
   if (hooks.pumpMessages) hooks.pumpMessages();
   slot.selectedObject = kNothingSelected;
@@ -108,20 +104,17 @@ UndoOutcome UndoStore::Redo(DocumentSlot& slot, const UndoHooks& hooks) {
   const auto redo = held_.find(SnapshotFileName(SnapshotKind::Redo, slot.number, slot.redoCount));
   keptFrames_ = redo != held_.end() && !redo->second.withImages;
   ++slot.undoCount;
-  StartWritingLeftState(slot, SnapshotKind::Undo, slot.undoCount, SnapshotImages::With);
+  WriteSnapshot(slot, SnapshotKind::Undo, slot.undoCount, SnapshotImages::With, Held::Taken);
   const bool read = ReadSnapshot(slot, SnapshotKind::Redo, slot.redoCount, hooks,
                                  SnapshotFileName(SnapshotKind::Undo, slot.number, slot.undoCount));
   --slot.redoCount;
   slot.picturesChanged = false;
   slot.selectedObject = kNothingSelected;
-  FinishWriting();
   restoring_ = false;
   return read ? UndoOutcome::Restored : UndoOutcome::Failed;
 }
 
 void UndoStore::DeleteUndoFiles(DocumentSlot& slot) {
-  // A file still being written would come back after the removal.
-  FinishWriting();
   std::error_code ec;
   std::vector<std::filesystem::path> doomed;
   for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
@@ -147,30 +140,11 @@ bool UndoStore::WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequenc
   options.skipImages = images == SnapshotImages::Without;
   held_[name] = HoldPictures(slot.menu, held);
   held_[name].withImages = images == SnapshotImages::With;
-  // A snapshot of an earlier run or level goes first: renaming the new file over it would make
-  // the file system write it out at once.
-  std::error_code stale;
-  std::filesystem::remove(folder_ + name, stale);
   if (core::WriteMenuFile(stream_, slot.menu, options, folder_, name)) return true;
   if (held == Held::Taken) KeepRenderedPictures(slot, name);
   // The gap shows later as a missing snapshot, which the reader reports.
   held_.erase(name);
   return false;
-}
-
-void UndoStore::StartWritingLeftState(DocumentSlot& slot, SnapshotKind kind, int sequence,
-                                      SnapshotImages images) {
-  if (images == SnapshotImages::With) {
-    // Its pictures would have to be copied whole; written here and now.
-    WriteSnapshot(slot, kind, sequence, images, Held::Taken);
-    return;
-  }
-  const std::string name = SnapshotFileName(kind, slot.number, sequence);
-  HeldPictures& held = held_[name] = HoldPictures(slot.menu, Held::Taken);
-  held.withImages = false;
-  // The snapshot read next puts its own fields in their place.
-  writer_.Start(TakeStoredFields(slot.menu, std::move(spareObjects_)), folder_, name);
-  storedFieldsTaken_ = true;
 }
 
 void UndoStore::KeepRenderedPictures(DocumentSlot& slot, const std::string& left) {
@@ -181,17 +155,6 @@ void UndoStore::KeepRenderedPictures(DocumentSlot& slot, const std::string& left
     slot.menu.objects[n].objectImage = held->second.objects[n].objectImage;
     slot.menu.objects[n].accessoryImage = held->second.objects[n].accessoryImage;
   }
-}
-
-void UndoStore::FinishWriting() {
-  std::optional<SnapshotWriter::Outcome> outcome = writer_.Finish();
-  if (!outcome) return;
-  spareObjects_ = writer_.TakeBackWritten().objects;
-  for (const SnapshotWriter::Message& message : outcome->messages) {
-    stream_.prompter().ShowMessageBox(message.text, message.kind, message.buttons, message.caption);
-  }
-  // The gap shows later as a missing snapshot, which the reader reports.
-  if (!outcome->written) held_.erase(outcome->name);
 }
 
 bool UndoStore::ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence,
@@ -207,16 +170,9 @@ bool UndoStore::ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence
   } else {
     reader.renderShape = [](core::TZVButton& shape) { core::RenderShape(shape); };
   }
-  core::MenuReadReport report;
-  const bool read = core::ReadMenuFile(stream_, slot.menu, name, folder_, true, reader, &report);
-  // The pictures taken from the state left stay when none come back (before the writer's
-  // outcome may drop their level).
+  const bool read = core::ReadMenuFile(stream_, slot.menu, name, folder_, true, reader);
+  // The pictures taken from the state left stay when none come back.
   if (!read || held == held_.end()) KeepRenderedPictures(slot, left);
-  if (std::exchange(storedFieldsTaken_, false) && report.header.major == 0) {
-    // Nothing of the snapshot was read: the fields the writer had come back.
-    FinishWriting();
-    GiveBackStoredFields(slot.menu, std::move(spareObjects_));
-  }
   if (!read) return false;
   if (held != held_.end()) {
     // This level is read: nothing reads its file again before it is written anew.

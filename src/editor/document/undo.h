@@ -10,7 +10,6 @@
 #include "core/foundation/fieldio.h"
 #include "core/foundation/prompter.h"
 #include "editor/document/documentslot.h"
-#include "editor/document/snapshotwriter.h"
 
 // Undo and redo by whole-menu snapshot files: "UD" + slot + sequence + ".und" before each change,
 // "RD" + slot + sequence + ".und" for what an undo took back.
@@ -92,13 +91,6 @@ class UndoStore {
   enum class Held { Copied, Taken };
   bool WriteSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, SnapshotImages images,
                      Held held);
-  // The snapshot an undo or redo writes of the state it leaves: one without images goes to the
-  // writer's thread while the other snapshot is read (FinishWriting settles it).
-  void StartWritingLeftState(DocumentSlot& slot, SnapshotKind kind, int sequence,
-                             SnapshotImages images);
-  // Waits for the writer; a file it could not write is reported, as any snapshot write is, and
-  // left as a gap.
-  void FinishWriting();
   // left: the level written of the state being left, whose rendered pictures were taken; they
   // stay when the snapshot read brings none back.
   bool ReadSnapshot(DocumentSlot& slot, SnapshotKind kind, int sequence, const UndoHooks& hooks,
@@ -112,13 +104,7 @@ class UndoStore {
   core::MenuStream& stream_;
   bool restoring_ = false;
   bool keptFrames_ = false;
-  // The writer has the stored fields of the slot's menu until a snapshot is read into it.
-  bool storedFieldsTaken_ = false;
-  // The objects of the last menu written, lent to the next take.
-  std::vector<core::TZVButton> spareObjects_;
   std::map<std::string, HeldPictures> held_;
-  // Last member: it finishes its write before the rest goes.
-  SnapshotWriter writer_;
 };
 
 }  // namespace corvale::editor

@@ -37,101 +37,6 @@ TEST(UndoNames, FolderBesideTheExecutableOrInTheStateFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(undo));
 }
 
-// What an undo hands to the writer's thread: every field a snapshot holds, none of the
-// pictures; the menu keeps its pictures and shape values, and gets the rest back when no
-// snapshot was read into it.
-TEST(UndoStoredFields, TakenForTheWriterAndGivenBack) {
-  core::TZVMenu menu = testing::menus::MakeSmallEveryKindMenu();
-  menu.regionString = "region";
-  menu.defaultMenuImage = testing::menus::SolidPng(2, 2, 1, 2, 3);
-  menu.Object(6).shapeParams.lineThickness = 7;
-  menu.Object(6).fillOpacity = 0.5;
-  const core::TZVMenu before = menu;
-
-  // The room lent: none, or the objects of earlier takes, more or fewer than now.
-  core::TZVMenu larger = testing::menus::MakeMenu();
-  larger.SetObjectCount(before.objectCount + 5);
-  for (core::TZVButton& object : larger.objects) object.caption = std::string(100, 'x');
-  core::TZVMenu smaller = testing::menus::MakeMenu();
-  smaller.SetObjectCount(2);
-  smaller.Object(1).command = "an earlier command, long enough to sit on the heap";
-  struct Room {
-    const char* what;
-    std::vector<core::TZVButton> objects;
-  };
-  Room rooms[] = {{"no room", {}}, {"more objects", larger.objects}, {"fewer", smaller.objects}};
-  for (Room& room : rooms) {
-    SCOPED_TRACE(room.what);
-    core::TZVMenu taken = TakeStoredFields(menu, std::move(room.objects));
-    EXPECT_EQ(SaveMenuBytes(taken, SnapshotOptions(true)),
-              SaveMenuBytes(before, SnapshotOptions(true)));
-    EXPECT_TRUE(taken.regionString.empty());
-    EXPECT_TRUE(taken.defaultMenuImage.Empty());
-    ASSERT_EQ(menu.objects.size(), before.objects.size());
-    ASSERT_EQ(taken.objects.size(), before.objects.size());
-    for (std::size_t n = 0; n < menu.objects.size(); ++n) {
-      SCOPED_TRACE(n);
-      const core::TZVButton& kept = menu.objects[n];
-      const core::TZVButton& was = before.objects[n];
-      EXPECT_TRUE(taken.objects[n].frames.Empty());
-      EXPECT_TRUE(taken.objects[n].objectImage.Empty());
-      EXPECT_TRUE(taken.objects[n].accessoryImage.Empty());
-      EXPECT_EQ(kept.frames, was.frames);
-      EXPECT_EQ(kept.objectImage, was.objectImage);
-      EXPECT_EQ(kept.accessoryImage, was.accessoryImage);
-      EXPECT_EQ(kept.shapeParams, was.shapeParams);
-      EXPECT_EQ(kept.fillOpacity, was.fillOpacity);
-      EXPECT_EQ(kept.lineOpacity, was.lineOpacity);
-    }
-    EXPECT_EQ(menu.regionString, before.regionString);
-    EXPECT_EQ(menu.defaultMenuImage, before.defaultMenuImage);
-
-    GiveBackStoredFields(menu, std::move(taken.objects));
-    EXPECT_EQ(menu, before);
-  }
-}
-
-// The writer's thread and the window thread may each end up writing a file (the one whose
-// turn comes first): either way the file is the snapshot, and a failure comes back as the
-// messages the author is to see.
-TEST(UndoSnapshotWriter, WritesWhicheverThreadGetsToIt) {
-  testing::ScratchFolder folder;
-  core::TZVMenu menu = testing::menus::MakeSmallEveryKindMenu();
-  const std::vector<std::uint8_t> expected = SaveMenuBytes(menu, SnapshotOptions(true));
-  SnapshotWriter writer("Caption");
-  for (int round = 0; round < 50; ++round) {
-    const std::string name = "RD001" + std::to_string(100 + round % 5) + ".und";
-    writer.Start(menu, folder.Folder(), name);
-    std::optional<SnapshotWriter::Outcome> outcome = writer.Finish();
-    ASSERT_TRUE(outcome.has_value());
-    EXPECT_TRUE(outcome->written);
-    EXPECT_EQ(outcome->name, name);
-    EXPECT_TRUE(outcome->messages.empty());
-    ASSERT_EQ(FileBytes(folder.path() / name), expected) << round;
-  }
-  EXPECT_FALSE(writer.Finish().has_value());
-
-  writer.Start(menu, folder.Folder() + "gone/", "RD001001.und");
-  std::optional<SnapshotWriter::Outcome> failed = writer.Finish();
-  ASSERT_TRUE(failed.has_value());
-  EXPECT_FALSE(failed->written);
-  ASSERT_EQ(failed->messages.size(), 1u);
-  EXPECT_EQ(failed->messages[0].kind, core::MessageKind::Error);
-  EXPECT_EQ(failed->messages[0].caption, "Caption");
-}
-
-// A writer that goes (the editor closing) leaves the file it was writing complete.
-TEST(UndoSnapshotWriter, FinishesItsFileWhenItGoes) {
-  testing::ScratchFolder folder;
-  core::TZVMenu menu = testing::menus::MakeSmallEveryKindMenu();
-  for (int n = 1; n <= menu.objectCount; ++n) menu.Object(n).command = std::string(1 << 20, 'c');
-  {
-    SnapshotWriter writer("Caption");
-    writer.Start(menu, folder.Folder(), "RD001001.und");
-  }
-  EXPECT_EQ(FileBytes(folder.path() / "RD001001.und"), SaveMenuBytes(menu, SnapshotOptions(true)));
-}
-
 class UndoTest : public DocumentTest {
  protected:
   UndoTest() : store(folder.path() / "undo", stream) {
@@ -341,8 +246,7 @@ TEST_F(UndoTest, FailedReadLeavesTheMenuAsItWas) {
     }
     EXPECT_EQ(c.redo ? store.Redo(*slot) : store.Undo(*slot), UndoOutcome::Failed);
     EXPECT_EQ(slot->menu, before);
-    // The redo file's failure is told when it is known: before the read when it is written
-    // here, after it when written beside the read.
+    // The redo file's failure is told before the read's.
     const std::vector<std::string> texts = prompter.Texts();
     if (c.damaged) {
       EXPECT_FALSE(texts.empty());
