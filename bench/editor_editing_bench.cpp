@@ -1,9 +1,10 @@
 // The editing layer on an 800 x 600 menu of 200 objects: a mouse-down until the drag is ready
 // against writing its snapshot alone, one drag step against moving a bare widget of the same
 // size over the same background, and the undo of a move against reading its snapshot alone.
-// The undo writes its redo file on a second thread while it reads: CPU time is the window
-// thread's alone, and the time column shows any wait for that write.
-// Run: build/bin/corvale_editor_editing_bench
+// The machine's own noise moves these figures by several percent from run to run: compare them
+// interleaved, e.g.
+// Run: build/bin/corvale_editor_editing_bench --benchmark_repetitions=12
+//        --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
