@@ -1,7 +1,9 @@
 // Texts edited in place. Ending the edit of a 250 x 100 placed text (store, render, snapshot,
-// show) against rendering that text alone; picking a shadow colour on a menu of 100 buttons
-// that all carry accessory texts, its texts rendered on both cores against one after another.
-// Run: build/bin/corvale_editor_intext_bench
+// show) against rendering that text alone, in a loop of its own and after the same typing as
+// the ending; picking a shadow colour on a menu of 100 buttons that all carry accessory texts,
+// its texts rendered on both cores against one after another.
+// Run: build/bin/corvale_editor_intext_bench --benchmark_repetitions=10
+//        --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include "editor/editing/canvaseditor.h"
 #include "editor/editing/menutexts.h"
 #include "richtext/renderpng.h"
+#include "richtext/richedit.h"
 #include "support/menu_fixtures.h"
 #include "support/temp_files.h"
 
@@ -142,6 +145,34 @@ void BM_RenderPlacedTextAlone(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderPlacedTextAlone)->Unit(benchmark::kMillisecond);
+
+// The floor again, measured as the edit is: each rendering follows what each ending follows
+// (the editor opened, a mark typed, the events run), so that caches the editor's own work
+// cools are cold for both. The text is the one ending the edit stores: the editor's own RTF
+// of what it shows, with the typed mark.
+void BM_RenderEditedTextAfterTyping(benchmark::State& state) {
+  Page page(kEditMenuButtons);
+  const core::TZVMenu& menu = page.slot.menu;
+  for (auto _ : state) {
+    state.PauseTiming();
+    page.slot.undoCount = 0;
+    page.slot.selectedObject = 1;
+    page.slot.menu.Object(1).accessoryText = kPlacedText;
+    page.editor->StartTextEditing(1);
+    QTextCursor cursor = page.editor->RichAccEdit()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("!"));
+    QCoreApplication::processEvents();
+    const std::string rtf = richtext::GetRichText(*page.editor->RichAccEdit());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(richtext::RenderRichTextPng(
+        rtf, 250, menu.accessoryBackColour.Colour(), menu.accessoryShadow, 100));
+    state.PauseTiming();
+    page.editor->FinishTextEditing();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RenderEditedTextAfterTyping)->Unit(benchmark::kMillisecond);
 
 // Every text of the 100-button menu: on both cores, and one after another.
 void BM_MenuTextsBothCores(benchmark::State& state) {
