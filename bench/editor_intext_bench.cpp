@@ -76,6 +76,21 @@ struct Page {
     QCoreApplication::processEvents();
   }
 
+  // Opens the editor on the placed text as it was first and types a mark at its end. What
+  // typing leaves for the event loop (the editor's layout, repaints) runs before the click that
+  // ends the edit arrives.
+  void TypeIntoPlacedText() {
+    slot.undoCount = 0;  // the same snapshot file each time
+    slot.selectedObject = 1;
+    // The same text each time: the typed mark would otherwise pile up over the iterations.
+    slot.menu.Object(1).accessoryText = kPlacedText;
+    editor->StartTextEditing(1);
+    QTextCursor cursor = editor->RichAccEdit()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("!"));
+    QCoreApplication::processEvents();
+  }
+
   testing::ScratchFolder folder;
   core::SilentPrompter prompter;
   core::MenuStream stream;
@@ -115,17 +130,7 @@ void BM_EndInPlaceEdit(benchmark::State& state) {
   Page page(kEditMenuButtons);
   for (auto _ : state) {
     state.PauseTiming();
-    page.slot.undoCount = 0;  // the same snapshot file each time
-    page.slot.selectedObject = 1;
-    // The same text each time: the typed mark would otherwise pile up over the iterations.
-    page.slot.menu.Object(1).accessoryText = kPlacedText;
-    page.editor->StartTextEditing(1);
-    QTextCursor cursor = page.editor->RichAccEdit()->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QStringLiteral("!"));
-    // What typing leaves for the event loop (the editor's layout, repaints) runs before the
-    // click that ends the edit arrives.
-    QCoreApplication::processEvents();
+    page.TypeIntoPlacedText();
     state.ResumeTiming();
     page.editor->FinishTextEditing();
     if (page.slot.undoCount != 1) state.SkipWithError("the edit was not stored");
@@ -155,14 +160,7 @@ void BM_RenderEditedTextAfterTyping(benchmark::State& state) {
   const core::TZVMenu& menu = page.slot.menu;
   for (auto _ : state) {
     state.PauseTiming();
-    page.slot.undoCount = 0;
-    page.slot.selectedObject = 1;
-    page.slot.menu.Object(1).accessoryText = kPlacedText;
-    page.editor->StartTextEditing(1);
-    QTextCursor cursor = page.editor->RichAccEdit()->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QStringLiteral("!"));
-    QCoreApplication::processEvents();
+    page.TypeIntoPlacedText();
     const std::string rtf = richtext::GetRichText(*page.editor->RichAccEdit());
     state.ResumeTiming();
     benchmark::DoNotOptimize(richtext::RenderRichTextPng(

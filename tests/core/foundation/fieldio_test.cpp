@@ -291,31 +291,42 @@ TEST(FieldIo, FileAppearsOnlyWhenClosed) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
-// A write that the file system refuses part way: the file size limit stands in for a full disc.
-TEST(FieldIo, FailedSaveLeavesTheOldFileIntact) {
-  ScratchFolder folder;
-  const fs::path target = folder.path() / "menu.mnu";
-  PutFileBytes(target, {'o', 'l', 'd'});
-  SilentPrompter prompter;
-  MenuStream stream(prompter, "Test");
-  ASSERT_TRUE(stream.OpenMenuStream("menu.mnu", folder.Folder(), StreamMode::Write, false));
-
+// Writes 64 KB under a file size limit of 4 KB, which stands in for a full disc, and closes.
+bool CloseBeyondTheFileSizeLimit(MenuStream& stream) {
   rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  if (getrlimit(RLIMIT_FSIZE, &saved) != 0) return true;
   auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit small = saved;
   small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool limited = setrlimit(RLIMIT_FSIZE, &small) == 0;
   const Bytes big(1 << 16, 0x5A);
   stream.WriteBytes(big.data(), big.size());
   const bool closed = stream.CloseMenuStream();
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
+  return closed || !limited;
+}
 
-  EXPECT_FALSE(closed);
-  EXPECT_EQ(stream.LastError(), std::strerror(EFBIG));  // the cause, for the user's message
-  EXPECT_EQ(FileBytes(target), (Bytes{'o', 'l', 'd'}));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+// A write that the file system refuses part way: a saved menu's old file stays as it was; a
+// scratch file (whose old file went first) is not left half written under its name.
+TEST(FieldIo, FailedWriteLeavesNoPartialFile) {
+  for (const StreamMode mode : {StreamMode::Write, StreamMode::Scratch}) {
+    SCOPED_TRACE(mode == StreamMode::Write ? "save" : "scratch");
+    ScratchFolder folder;
+    const fs::path target = folder.path() / "menu.mnu";
+    PutFileBytes(target, {'o', 'l', 'd'});
+    SilentPrompter prompter;
+    MenuStream stream(prompter, "Test");
+    ASSERT_TRUE(stream.OpenMenuStream("menu.mnu", folder.Folder(), mode, false));
+    EXPECT_FALSE(CloseBeyondTheFileSizeLimit(stream));
+    EXPECT_EQ(stream.LastError(), std::strerror(EFBIG));  // the cause, for the user's message
+    if (mode == StreamMode::Write) {
+      EXPECT_EQ(FileBytes(target), (Bytes{'o', 'l', 'd'}));
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+    } else {
+      EXPECT_TRUE(fs::is_empty(folder.path()));
+    }
+  }
 }
 
 TEST(FieldIo, FailedReplaceLeavesWhatStoodThere) {
@@ -389,28 +400,6 @@ TEST(FieldIo, ScratchFileReplacesWhatStoodThere) {
     EXPECT_EQ(FileBytes(name), (Bytes{4, 4, 0, 0, 0, 'm', 'e', 'n', 'u'}));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
   }
-}
-
-// A scratch file that cannot be written whole is not left half written under its name.
-TEST(FieldIo, FailedScratchFileIsRemoved) {
-  ScratchFolder folder;
-  SilentPrompter prompter;
-  MenuStream stream(prompter, "Test");
-  ASSERT_TRUE(stream.OpenMenuStream("RD001001.und", folder.Folder(), StreamMode::Scratch, false));
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const Bytes big(1 << 16, 0x5A);
-  stream.WriteBytes(big.data(), big.size());
-  const bool closed = stream.CloseMenuStream();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_FALSE(closed);
-  EXPECT_EQ(stream.LastError(), std::strerror(EFBIG));
-  EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 TEST(FieldIo, ReadingWhatIsNoFileFails) {
