@@ -235,6 +235,7 @@ void TMDIForm1Cls::LoadSettings() {
   const QSize size = screen != nullptr ? screen->size() : QSize(1024, 768);
   const EditorSettings defaults = DefaultSettings(env_.programFolder, size.width(), size.height());
   state_->settings = editor::LoadSettings(env_.settingsPath, defaults).settings;
+  state_->settingsLoaded = true;
   TakeStoredColours(state_->colours, state_->settings.customColours,
                     state_->settings.colourPaletteIndex);
   ApplySettingsToWindow();
@@ -386,7 +387,8 @@ void TMDIForm1Cls::closeEvent(QCloseEvent* event) {
   }
   state_->exitConfirmed = true;
   Timer1->stop();
-  SaveSettings();
+  // Closed before start-up read the settings: the file keeps what it had.
+  if (state_->settingsLoaded) SaveSettings();
   event->accept();
 }
 

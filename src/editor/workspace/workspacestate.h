@@ -45,6 +45,7 @@ struct WorkspaceState {
   bool newMenuRequest = false;
   bool startupStarted = false;
   bool startupDone = false;
+  bool settingsLoaded = false;  // what closing writes back was read first
   bool closingSlot = false;  // page changes while a page is freed are handled afterwards
   bool exitConfirmed = false;
   bool offeringReloads = false;  // the questions themselves move the focus away and back

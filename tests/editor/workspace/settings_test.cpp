@@ -116,6 +116,20 @@ TEST_F(WorkspaceSettingsTest, StoredSettingsAreAppliedAndWrittenBackWithChanges)
   EXPECT_EQ(ReadBack(), expected);
 }
 
+// A window closed before its start-up ran (a session ending at once) has read no settings: it
+// writes none, and the author's stay as they were.
+TEST_F(WorkspaceSettingsTest, ClosedBeforeStartUpLeavesTheSettingsAsTheyWere) {
+  WriteMenu(work.path(), "a.mnu");
+  editor::EditorSettings stored = Defaults();
+  stored.menuFolder = work.Folder();
+  stored.gridSize = 9;
+  WriteSettings(stored);
+  MakeWindow();
+  EXPECT_TRUE(window->close());
+  window.reset();
+  EXPECT_EQ(ReadBack(), stored);
+}
+
 TEST_F(WorkspaceSettingsTest, MissingFileGivesDefaultsAndGridSizeOutsideItemsIsKept) {
   StartWindow();
   EXPECT_EQ(GridChecks(), (std::vector<bool>{false, false, false, false, true, false, false}));
