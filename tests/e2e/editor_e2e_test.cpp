@@ -110,6 +110,11 @@ TEST_F(EditorOnXvfb, OpensTheMenuNamedOnItsCommandLineAndSavesSettingsBesideItse
   ASSERT_FALSE(fs::exists(SettingsFile()));
   Start({SandboxHome::Arg(MenuFolder() / "main.mnu")});
   if (HasFatalFailure()) return;
+  // Start-up shows the splash first: the main window is alone for good only after it (on a
+  // busy machine it is alone for a moment before).
+  std::optional<std::vector<ShownWindow>> splash;
+  ASSERT_FALSE(WaitForOtherWindows(display_, *editor_, mainWindow_, splash).empty())
+      << "no splash; shown: " << Titles(splash);
   // A menu named on the command line opens at once: no tip, no start dialog, and no message
   // (a menu that does not load is reported in one).
   WaitForMainWindowAlone();
